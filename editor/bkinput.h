@@ -1,0 +1,16 @@
+#pragma once
+// The line input routine of every typed answer: a field of one row with
+// overwrite and insert, deletion, two filters, a mask and the bell.
+#include <string>
+
+#include "platform/console.h"
+
+namespace editor {
+
+constexpr int kFilterText = 0;
+constexpr int kFilterWholeNumber = -1;
+
+void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
+             std::string& Text, bool Masked);
+
+}  // namespace editor

@@ -1,0 +1,65 @@
+#pragma once
+// Everything the editor keeps for the whole run, in one object that is
+// passed to the code that needs it: a test builds one, runs a command on it
+// and looks at it. Tables are indexed from 1 as the board numbers records;
+// element 0 is unused.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/random.h"
+#include "shared/user_file.h"
+#include "shared/user_record.h"
+
+namespace editor {
+
+struct EditorState {
+  explicit EditorState(platform::Console& console) : con(console) {}
+
+  platform::Console& con;
+  platform::Random rnd;
+
+  // Start-up.
+  std::string CommandLine;
+  bool ConfigRead = false;
+  std::array<std::string, 16> ConfigEntries;  // 1..15
+  std::string UserFilePath;
+  int16_t UserCount = 0;
+  std::vector<int16_t> UserProtocol;            // 1..UserCount
+  std::vector<std::string> UserProtocolName;    // 1..UserCount
+  std::vector<std::string> UserNameTable;       // 1..UserCount
+
+  // External protocol menu.
+  std::vector<std::string> ExtProtocolLine;     // 1..15 (at most), as loaded
+  std::array<std::string, 16> ExtProtocolKey;   // 1..15
+  int16_t ExtProtocolKeyCount = 0;
+
+  // Conferences.
+  int16_t FileConfCount = 0;
+  std::vector<std::string> FileConfName;        // 1..FileConfCount
+  std::vector<float> FileConfNumber;            // 1..FileConfCount
+  int16_t MsgConfCount = 0;
+  std::vector<std::string> MsgConfName;         // 1..MsgConfCount
+  std::vector<float> MsgConfNumber;             // 1..MsgConfCount
+  bool FileConfLoaded = false;
+  bool MsgConfLoaded = false;
+  bool LoadOnly = false;
+  bool ChangeMode = false;
+  bool ListShown = false;
+  bool ConfNamesPrepared = false;
+  bool MenuFramed = false;
+
+  // Record screen.
+  bool NamesLoaded = false;
+  int16_t CurrentRecord = 1;
+  bool KeepScreen = false;
+  shared::UserRecord record;  // the one record buffer
+  shared::UserFile userFile;  // open from the record screen's first entry
+
+  bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }
+};
+
+}  // namespace editor

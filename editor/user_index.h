@@ -1,0 +1,22 @@
+#pragma once
+// USERS.IDX: 6-byte entries of a name's CRC-32 and a record number, sorted.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/editor_state.h"
+
+namespace editor {
+
+struct UserIndexEntry {
+  int32_t NameCrc = 0;
+  int16_t RecordNo = 0;
+};
+
+int32_t CRC32STR(std::string_view text);
+// Gives record's entry the key of the new name and rewrites the index in
+// order. name becomes NAMECAS2(name).
+void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& name, int16_t record);
+
+}  // namespace editor

@@ -1,0 +1,32 @@
+#pragma once
+// What a console needs from the machine: somewhere to show the screen, keys,
+// the bell, a clock and a way to wait. The terminal backend serves people;
+// the scripted backend serves tests.
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+constexpr int kEndOfInput = -1;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The screen changed; a backend may show it now or later (throttled).
+  virtual void Changed(const Screen&) {}
+  // The program is about to wait: show the screen as it stands.
+  virtual void Show(const Screen&) = 0;
+  // The next byte of the DOS key stream (a character, or NUL then a scan
+  // code), waiting for it; kEndOfInput when no key can come any more.
+  virtual int NextChar() = 0;
+  virtual void Bell() = 0;
+  // Seconds since midnight, and the date as MM-DD-YYYY.
+  virtual double Timer() = 0;
+  virtual std::string Date() = 0;
+  virtual void Sleep(double seconds) = 0;
+  // The program ends: leave the last screen for the user to see.
+  virtual void Finish(const Screen&) = 0;
+};
+
+}  // namespace platform

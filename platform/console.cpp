@@ -1,0 +1,136 @@
+#include "platform/console.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+void Console::Cls() {
+  for (auto& row : screen_.cells)
+    for (auto& cell : row) cell = Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+  screen_.row = 1;
+  screen_.col = 1;
+  backend_.Changed(screen_);
+}
+
+void Console::Locate(int row, int col) {
+  screen_.row = std::clamp(row, 1, kRows);
+  screen_.col = std::clamp(col, 1, kCols);
+}
+
+void Console::Color(int fg, int bg) {
+  screen_.fg = fg & 31;
+  screen_.bg = bg & 7;
+}
+
+void Console::Color(int fg) { screen_.fg = fg & 31; }
+
+void Console::ScrollUp() {
+  for (int r = 1; r < kRows; ++r) screen_.cells[r - 1] = screen_.cells[r];
+  for (auto& cell : screen_.cells[kRows - 1])
+    cell = Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+}
+
+void Console::Put(uint8_t ch) {
+  if (screen_.col > kCols) {
+    // The previous character filled column 80: this one goes on at column 1
+    // of the next row, scrolling when that row would be past the last.
+    screen_.col = 1;
+    if (screen_.row == kRows)
+      ScrollUp();
+    else
+      ++screen_.row;
+  }
+  Cell& cell = screen_.at(screen_.row, screen_.col);
+  cell.ch = ch;
+  cell.fg = static_cast<uint8_t>(screen_.fg);
+  cell.bg = static_cast<uint8_t>(screen_.bg);
+  ++screen_.col;
+}
+
+void Console::NewLine() {
+  screen_.col = 1;
+  if (screen_.row == kRows)
+    ScrollUp();
+  else
+    ++screen_.row;
+}
+
+void Console::Print(std::string_view text, bool lineEnd) {
+  for (char ch : text) Put(static_cast<uint8_t>(ch));
+  if (lineEnd) NewLine();
+  backend_.Changed(screen_);
+}
+
+void Console::NextZone() {
+  int col = std::min(screen_.col, kCols + 1);
+  int next = ((col - 1) / 14 + 1) * 14 + 1;
+  if (next > kCols) {
+    NewLine();
+    return;
+  }
+  while (screen_.col < next) Put(' ');
+  backend_.Changed(screen_);
+}
+
+void Console::ShowCursor(bool visible) { screen_.cursorVisible = visible; }
+
+void Console::CursorShape(int start, int stop) {
+  screen_.shapeStart = start & 31;
+  screen_.shapeStop = stop & 31;
+}
+
+void Console::Border(int colour) { screen_.border = colour; }
+
+void Console::Bell() { backend_.Bell(); }
+
+int Console::ReadChar() {
+  backend_.Show(screen_);
+  int ch = backend_.NextChar();
+  if (ch == kEndOfInput) {
+    if (policy_ == EndOfInput::Quit) throw InputEnded{};
+    return 13;
+  }
+  return ch;
+}
+
+std::string Console::ReadLine(bool masked) {
+  std::string line;
+  for (;;) {
+    int ch = ReadChar();
+    if (ch == 13) break;
+    if (ch == 0) {  // an extended key has no place in a plain line
+      ReadChar();
+      continue;
+    }
+    if (ch == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      if (screen_.col > 1) {
+        --screen_.col;
+        Put(' ');
+        --screen_.col;
+      }
+      backend_.Changed(screen_);
+      continue;
+    }
+    // Keep the line on its row: a plain line never scrolls the screen.
+    if (ch < 32 || screen_.col >= kCols) continue;
+    line.push_back(static_cast<char>(ch));
+    Put(masked ? '*' : static_cast<uint8_t>(ch));
+    backend_.Changed(screen_);
+  }
+  NewLine();
+  backend_.Changed(screen_);
+  return line;
+}
+
+void Console::Sleep(double seconds) {
+  backend_.Show(screen_);
+  backend_.Sleep(seconds);
+}
+
+void Console::Finish() { backend_.Finish(screen_); }
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// The console operations the programs draw and read through: a DOS text
+// console on top of a Screen model and a Backend.
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+enum class EndOfInput {
+  Quit,        // a key read at the end of input throws InputEnded
+  PressEnter,  // a key read at the end of input returns Enter (13)
+};
+
+class Console {
+ public:
+  explicit Console(Backend& backend, EndOfInput policy = EndOfInput::Quit)
+      : backend_(backend), policy_(policy) {}
+
+  // Drawing.
+  void Cls();
+  void Locate(int row, int col);
+  void Color(int fg, int bg);
+  void Color(int fg);  // foreground only
+  void Print(std::string_view text, bool lineEnd = true);
+  void NewLine();
+  void NextZone();  // on to the next 14-column print zone
+  int CursorColumn() const { return screen_.col; }
+  int CursorRow() const { return screen_.row; }
+  void ShowCursor(bool visible);
+  void CursorShape(int start, int stop);
+  void Border(int colour);
+  void Bell();
+
+  // Keys, as DOS delivers them: a character, or NUL then the scan code.
+  int ReadChar();
+  // The console's plain line input: echoes each character (or one "*" for
+  // it when masked), Backspace erases, Enter ends it and the cursor moves to
+  // the next row.
+  std::string ReadLine(bool masked = false);
+
+  // Clock.
+  double Timer() { return backend_.Timer(); }
+  std::string Date() { return backend_.Date(); }
+  void Sleep(double seconds);
+
+  // The program ends; the backend leaves the last screen visible.
+  void Finish();
+
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return backend_; }
+
+ private:
+  void Put(uint8_t ch);
+  void ScrollUp();
+
+  Backend& backend_;
+  EndOfInput policy_;
+  Screen screen_;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// DOS paths on a Linux file system. "\" and "/" both separate components; a
+// drive letter X: stands for the directory that DOS_DRIVE_X names; each
+// component is matched ignoring case when it does not exist as written.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The host path for a DOS path, or nothing when it names a drive that has no
+// mapping. Components that do not exist (in any case) are kept as written,
+// so a file about to be created gets the name it was given.
+std::optional<std::string> ResolveDosPath(std::string_view dosPath);
+
+// A name as the DOS programs' 80-byte buffers hold it: up to the first NUL,
+// and at most 79 characters.
+std::string CutName(std::string_view name);
+
+}  // namespace platform

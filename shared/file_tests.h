@@ -1,0 +1,24 @@
+#pragma once
+// The two file tests that never fail: every problem is the answer false,
+// and the operator is never asked anything.
+#include <string_view>
+
+namespace shared {
+
+// On DOS this kept a drive that is not ready from stopping the program with
+// a question to the operator. A Linux call reports such a condition as an
+// error, so the guard has nothing to do; it marks the calls it covers.
+class CriticalErrorGuard {
+ public:
+  CriticalErrorGuard() = default;
+  CriticalErrorGuard(const CriticalErrorGuard&) = delete;
+  CriticalErrorGuard& operator=(const CriticalErrorGuard&) = delete;
+};
+
+// True when the path (cut to 79 characters) names a file that can be opened
+// for reading; a directory is not such a file.
+bool FileExists(std::string_view path);
+// True when the path (cut to 79 characters) names an existing directory.
+bool DirExists(std::string_view path);
+
+}  // namespace shared

@@ -1,0 +1,33 @@
+#include "shared/screen_helpers.h"
+
+#include <string>
+
+#include "shared/number_format.h"
+
+namespace shared {
+
+void CENTER(platform::Console& con, std::string_view text, int row, int colour) {
+  int column = 40 - static_cast<int>(RoundHalfEven(static_cast<double>(text.size()) / 2.0));
+  con.Locate(row, column);
+  con.ShowCursor(false);
+  con.Color(colour == 0 ? 7 : colour, 0);
+  con.Print(text, true);
+}
+
+void ClearLine(platform::Console& con, int row) {
+  con.Locate(row, 1);
+  con.Print(std::string(80, ' '), true);
+}
+
+void DELAY(platform::Console& con, int seconds) {
+  if (seconds <= 0) return;
+  double start = con.Timer();
+  for (;;) {
+    double elapsed = con.Timer() - start;
+    if (elapsed < 0) elapsed += 86400;  // the clock went past midnight
+    if (elapsed >= seconds) return;
+    con.Sleep(seconds - elapsed);
+  }
+}
+
+}  // namespace shared

@@ -1,0 +1,17 @@
+#pragma once
+// The small screen routines every screen uses.
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace shared {
+
+// The text centred on the row in the colour (0 shows as 7) on black; the
+// line is ended and the cursor left hidden.
+void CENTER(platform::Console& con, std::string_view text, int row, int colour);
+// 80 blanks over the row in the current colours, then a line end.
+void ClearLine(platform::Console& con, int row);
+// Wait whole seconds (a wait that spans midnight still ends on time).
+void DELAY(platform::Console& con, int seconds);
+
+}  // namespace shared

@@ -1,0 +1,34 @@
+#pragma once
+// USERS.DAT opened for record access: 256-byte records numbered from 1.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/record_file.h"
+#include "shared/user_record.h"
+
+namespace shared {
+
+class UserFile {
+ public:
+  UserFile() = default;
+  explicit UserFile(std::string_view dosPath) : file_(dosPath, UserRecord::kSize) {}
+
+  bool isOpen() const { return file_.isOpen(); }
+  int64_t Length() const { return file_.Length(); }
+  // The record count: length / 256, rounded half to even.
+  int64_t Count() const;
+  // A record number below 1 is run-time error 63.
+  void ReadRecord(int64_t n, UserRecord& rec) const;
+  // One positioned write of the whole record, flushed to the device.
+  void WriteRecord(int64_t n, const UserRecord& rec);
+  // Without the flush and only over the bytes the file holds, for a pass
+  // that writes many records and flushes once at its end.
+  void WriteRecordWithin(int64_t n, const UserRecord& rec);
+  void Sync() { file_.Sync(); }
+  void Close() { file_.Close(); }
+
+ private:
+  platform::RecordFile file_;
+};
+
+}  // namespace shared
