@@ -1,0 +1,186 @@
+#include "editor/bkinput.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kScanRight = 77;
+constexpr int kScanLeft = 75;
+constexpr int kScanDel = 83;
+constexpr int kScanIns = 82;
+
+bool IsExitScan(int scan) {
+  return (scan >= 59 && scan <= 68) || scan == 71 || scan == 72 || scan == 73 || scan == 79 || scan == 80 ||
+         scan == 81;
+}
+
+class LineInput {
+ public:
+  LineInput(platform::Console& con, int row, int column, int maxLength, int filter, bool masked)
+      : con_(con), row_(row), column_(column), maxLength_(maxLength), filter_(filter), masked_(masked) {}
+
+  // Returns the key that ended the input.
+  int Run(bool exitsAllowed, std::string& text) {
+    text_ = text;
+    con_.ShowCursor(false);
+    con_.Locate(row_, column_);
+    con_.Print(Shown(text_) + std::string(Blanks(maxLength_ - static_cast<int>(text_.size())), ' '), false);
+    con_.Locate(row_, column_);
+    con_.ShowCursor(true);
+
+    bool beep = false;
+    int exitKey = 0;
+    while (exitKey == 0) {
+      if (beep) {
+        con_.Bell();
+        beep = false;
+      }
+      int ch = con_.ReadChar();
+      if (ch == 0)
+        exitKey = Extended(con_.ReadChar(), exitsAllowed, beep);
+      else
+        exitKey = Plain(ch, exitsAllowed, beep);
+    }
+    con_.ShowCursor(false);
+    con_.CursorShape(7, 7);
+    text = text_;
+    return exitKey;
+  }
+
+ private:
+  static size_t Blanks(int n) { return n > 0 ? static_cast<size_t>(n) : 0; }
+  // The index of the character under the cursor, from 1; length + 1 when
+  // the cursor stands after the last character.
+  int Index() const { return con_.CursorColumn() - column_ + 1; }
+  int Length() const { return static_cast<int>(text_.size()); }
+  std::string Shown(std::string_view s) const { return masked_ ? std::string(s.size(), '*') : std::string(s); }
+
+  // Reprints the text from index i (1-based) and a blank after it, then puts
+  // the cursor at column.
+  void Repaint(int i, int column) {
+    con_.ShowCursor(false);
+    con_.Locate(row_, column_ + i - 1);
+    con_.Print(Shown(std::string_view(text_).substr(static_cast<size_t>(i - 1))) + " ", false);
+    con_.Locate(row_, column);
+    con_.ShowCursor(true);
+  }
+
+  int Extended(int scan, bool exitsAllowed, bool& beep) {
+    int i = Index();
+    int col = con_.CursorColumn();
+    switch (scan) {
+      case kScanRight:
+        if (i <= Length())
+          con_.Locate(row_, col + 1);
+        else
+          beep = true;
+        return 0;
+      case kScanLeft:
+        if (i > 1)
+          con_.Locate(row_, col - 1);
+        else
+          beep = true;
+        return 0;
+      case kScanDel:
+        if (i <= Length()) {
+          text_.erase(static_cast<size_t>(i - 1), 1);
+          Repaint(i, col);
+        } else {
+          beep = true;
+        }
+        return 0;
+      case kScanIns:
+        insert_ = !insert_;
+        if (insert_)
+          con_.CursorShape(0, 7);
+        else
+          con_.CursorShape(7, 7);
+        return 0;
+      default:
+        if (IsExitScan(scan) && exitsAllowed) return scan;
+        beep = true;
+        return 0;
+    }
+  }
+
+  int Plain(int ch, bool exitsAllowed, bool& beep) {
+    int i = Index();
+    int col = con_.CursorColumn();
+    switch (ch) {
+      case 8:
+        if (i == 1) {
+          beep = true;
+        } else if (i > Length()) {
+          text_.pop_back();
+          con_.ShowCursor(false);
+          con_.Locate(row_, col - 1);
+          con_.Print(" ", false);
+          con_.Locate(row_, col - 1);
+          con_.ShowCursor(true);
+        } else {
+          text_.erase(static_cast<size_t>(i - 2), 1);
+          Repaint(i - 1, col - 1);
+        }
+        return 0;
+      case 9:
+        if (exitsAllowed) return 9;
+        beep = true;
+        return 0;
+      case 13:
+      case 27:
+        return ch;
+      default:
+        break;
+    }
+    if (ch < 32 || ch >= 126 || !Passes(ch, i)) {
+      beep = true;
+      return 0;
+    }
+    Place(static_cast<char>(ch), i, col, beep);
+    return 0;
+  }
+
+  bool Passes(int ch, int i) const {
+    if (filter_ != kFilterWholeNumber) return true;
+    return (ch >= '0' && ch <= '9') || (ch == '-' && i == 1);
+  }
+
+  void Place(char c, int i, int col, bool& beep) {
+    if (i > maxLength_) {
+      beep = true;
+    } else if (i > Length()) {
+      text_.push_back(c);
+      con_.Print(Shown(std::string_view(&c, 1)), false);
+    } else if (!insert_) {
+      text_[static_cast<size_t>(i - 1)] = c;
+      con_.Print(Shown(std::string_view(&c, 1)), false);
+    } else if (Length() >= maxLength_) {
+      beep = true;
+    } else {
+      text_.insert(static_cast<size_t>(i - 1), 1, c);
+      con_.ShowCursor(false);
+      con_.Print(Shown(std::string_view(text_).substr(static_cast<size_t>(i - 1))), false);
+      con_.Locate(row_, col + 1);
+      con_.ShowCursor(true);
+    }
+  }
+
+  platform::Console& con_;
+  int row_;
+  int column_;
+  int maxLength_;
+  int filter_;
+  bool masked_;
+  bool insert_ = false;
+  std::string text_;
+};
+
+}  // namespace
+
+void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
+             std::string& Text, bool Masked) {
+  LineInput input(con, Row, Column, MaxLength, Filter, Masked);
+  ExitKey = input.Run(ExitKey != 0, Text);
+}
+
+}  // namespace editor

@@ -1,0 +1,38 @@
+#include "editor/editing_frame.h"
+
+#include "editor/bkinput.h"
+#include "shared/screen_helpers.h"
+
+namespace editor {
+
+std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& spec) {
+  st.con.Locate(21, spec.promptColumn);
+  st.con.Color(spec.promptColour, 0);
+  st.con.Print(spec.prompt, true);
+  st.con.Color(14, 1);
+  // Every caller asks with an empty field and without the exit keys, and
+  // Esc hands back what was typed as Enter does.
+  int exitKey = 0;
+  std::string answer;
+  BKINPUT(st.con, 21, spec.inputColumn, spec.maxLength, spec.filter, exitKey, answer, spec.masked);
+  st.con.Color(15, 0);
+  for (int row : spec.rowsCleared) shared::ClearLine(st.con, row);
+  if (answer.empty()) {
+    ShowAborted(st);
+    return std::nullopt;
+  }
+  return answer;
+}
+
+void ShowAborted(EditorState& st) {
+  st.con.Locate(21, 32);
+  st.con.Color(9, 0);
+  st.con.Print("Function Aborted!", true);
+  shared::DELAY(st.con, 1);
+  shared::ClearLine(st.con, 21);
+  st.KeepScreen = true;
+}
+
+void WriteCurrentRecord(EditorState& st) { st.userFile.WriteRecord(st.CurrentRecord, st.record); }
+
+}  // namespace editor

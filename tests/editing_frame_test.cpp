@@ -1,0 +1,56 @@
+#include "editor/editing_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace {
+
+using testsupport::ConsoleRig;
+using testsupport::HasText;
+
+const editor::FrameSpec kSpec{"Enter Something \xC4\xC4> ", 20, 8, 38, 5, -1, {21, 22}};
+
+TEST(EditingFrame, PromptAndFieldThenAnswer) {
+  ConsoleRig rig;
+  editor::EditorState st(rig.con);
+  rig.backend.Type("250\r");
+  auto answer = editor::EditingFrame(st, kSpec);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, "250");
+  EXPECT_FALSE(st.KeepScreen);
+  // While the answer was typed: the prompt in its colour, the field in
+  // yellow on blue.
+  const auto& atFirstKey = rig.backend.waits().front().screen;
+  EXPECT_TRUE(HasText(atFirstKey, 21, 20, "Enter Something \xC4\xC4> ", 8));
+  EXPECT_TRUE(HasText(atFirstKey, 21, 38, "     ", 14, 1));
+  // Afterwards the editor's rows are blank.
+  EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), 21));
+  EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), 22));
+}
+
+TEST(EditingFrame, EmptyAnswerAbortsForOneSecond) {
+  for (int endKey : {13, 27}) {
+    ConsoleRig rig;
+    editor::EditorState st(rig.con);
+    rig.backend.TypeChar(endKey);
+    EXPECT_FALSE(editor::EditingFrame(st, kSpec).has_value());
+    EXPECT_TRUE(st.KeepScreen);
+    auto sleeps = rig.backend.sleeps();
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].seconds, 1);
+    EXPECT_TRUE(HasText(sleeps[0].screen, 21, 32, "Function Aborted!", 9));
+    EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), 21));
+  }
+}
+
+TEST(EditingFrame, EscAfterTypingIsAnAnswer) {
+  ConsoleRig rig;
+  editor::EditorState st(rig.con);
+  rig.backend.Type("12\x1b");
+  auto answer = editor::EditingFrame(st, kSpec);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, "12");
+}
+
+}  // namespace
