@@ -11,6 +11,9 @@ namespace shared {
 class CriticalErrorGuard {
  public:
   CriticalErrorGuard() = default;
+  // Declared, not defaulted, so that a guard that does nothing still counts
+  // as used where it is put.
+  ~CriticalErrorGuard() {}
   CriticalErrorGuard(const CriticalErrorGuard&) = delete;
   CriticalErrorGuard& operator=(const CriticalErrorGuard&) = delete;
 };
