@@ -1,0 +1,104 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// DOS folds only the letters a to z; other code page 437 bytes compare as
+// they are.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir that equals name ignoring case, the first in byte order
+// when several do; empty when there is none.
+std::string MatchIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (const dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (EqualIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  }
+  closedir(d);
+  return best;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
+  std::string base;  // the host path built so far; empty means the current directory
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':' && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    std::string var = "DOS_DRIVE_";
+    var += Upper(rest[0]);
+    const char* root = std::getenv(var.c_str());
+    if (!root || !*root) return std::nullopt;
+    base = root;
+    // The mapped directory is the drive's root, whether the path says
+    // "C:\X" or "C:X" (DOS's current directory of a drive has no place here).
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    base = "/";
+  }
+  bool trailingSeparator = !rest.empty() && IsSeparator(rest.back());
+
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i < rest.size()) {
+    while (i < rest.size() && IsSeparator(rest[i])) ++i;
+    size_t j = i;
+    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
+    if (j > i) parts.push_back(rest.substr(i, j - i));
+    i = j;
+  }
+
+  // Once a component is missing, nothing below it can exist: the rest is
+  // kept as written.
+  bool searching = true;
+  for (std::string_view part : parts) {
+    std::string name(part);
+    std::string prefix = base.empty() ? "" : (base.back() == '/' ? base : base + "/");
+    if (searching && name != "." && name != ".." && !EntryExists(prefix + name)) {
+      std::string match = MatchIgnoringCase(base, name);
+      if (match.empty())
+        searching = false;
+      else
+        name = match;
+    }
+    base = prefix + name;
+  }
+  // "USERS.DAT\" is not a file to DOS; keeping the separator lets the host
+  // refuse it the same way.
+  if (trailingSeparator && !parts.empty()) base += '/';
+  return base;
+}
+
+std::string CutName(std::string_view name) {
+  size_t nul = name.find('\0');
+  if (nul != std::string_view::npos) name = name.substr(0, nul);
+  if (name.size() > 79) name = name.substr(0, 79);
+  return std::string(name);
+}
+
+}  // namespace platform

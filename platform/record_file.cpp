@@ -1,0 +1,108 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/fault_injection.h"
+#include "platform/host_file.h"
+
+namespace platform {
+
+namespace {
+off_t RecordOffset(int64_t n, size_t recordSize) {
+  if (n < 1) throw RunTimeError(63);
+  return static_cast<off_t>((n - 1) * static_cast<int64_t>(recordSize));
+}
+
+// One positioned write of the whole span: a write that stores less than it
+// was given is a full disk, and nothing is retried.
+void WriteOnce(int fd, const uint8_t* buf, size_t size, off_t offset) {
+  if (size == 0) return;
+  int injected = faults::Take(faults::Op::Write);
+  if (injected > 0) hostfile::Fail(injected);
+  size_t want = injected < 0 ? size / 2 : size;
+  ssize_t done;
+  do {
+    done = pwrite(fd, buf, want, offset);
+  } while (done < 0 && errno == EINTR);
+  if (done < 0) hostfile::Fail(errno);
+  if (static_cast<size_t>(done) < size) throw RunTimeError(61);
+}
+}  // namespace
+
+RecordFile::RecordFile(std::string_view dosPath, size_t recordSize)
+    : fd_(hostfile::OpenExisting(dosPath, O_RDWR)), recordSize_(recordSize) {}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), recordSize_(other.recordSize_) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    recordSize_ = other.recordSize_;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+int64_t RecordFile::Length() const {
+  if (fd_ < 0) throw RunTimeError(52);  // "Bad file name or number": no file open
+  struct stat st;
+  if (fstat(fd_, &st) != 0) hostfile::Fail(errno);
+  return static_cast<int64_t>(st.st_size);
+}
+
+void RecordFile::Read(int64_t n, uint8_t* buf) const {
+  if (fd_ < 0) throw RunTimeError(52);
+  off_t offset = RecordOffset(n, recordSize_);
+  if (int injected = faults::Take(faults::Op::Read)) hostfile::Fail(injected < 0 ? EIO : injected);
+  size_t got = 0;
+  while (got < recordSize_) {
+    ssize_t r = pread(fd_, buf + got, recordSize_ - got, offset + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      hostfile::Fail(errno);
+    }
+    if (r == 0) break;  // the end of the file: the rest reads as zeros
+    got += static_cast<size_t>(r);
+  }
+  std::memset(buf + got, 0, recordSize_ - got);
+}
+
+void RecordFile::Write(int64_t n, const uint8_t* buf) {
+  if (fd_ < 0) throw RunTimeError(52);
+  WriteOnce(fd_, buf, recordSize_, RecordOffset(n, recordSize_));
+}
+
+void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
+  if (fd_ < 0) throw RunTimeError(52);
+  off_t offset = RecordOffset(n, recordSize_);
+  int64_t length = Length();
+  if (offset >= length) return;
+  auto held = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(recordSize_), length - offset));
+  WriteOnce(fd_, buf, held, offset);
+}
+
+void RecordFile::Sync() {
+  if (fd_ < 0) throw RunTimeError(52);
+  if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
+  if (fdatasync(fd_) != 0) hostfile::Fail(errno);
+}
+
+void RecordFile::Close() {
+  // Every write went out with its own call and is flushed where it has to
+  // be; a close has nothing left that could fail to reach the file.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform
