@@ -15,6 +15,14 @@ struct UserIndexEntry {
 };
 
 int32_t CRC32STR(std::string_view text);
+// The entries in the index's order: ascending by NameCrc read as unsigned,
+// equal keys by RecordNo descending.
+std::vector<UserIndexEntry> SortedIndex(std::vector<UserIndexEntry> entries);
+// The entries read (in file order) with the first entry of record given the
+// key crc, handed over by record number; a record (1..userCount) that had no
+// entry gets one. Every entry read is kept, with its own record number.
+std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, int32_t crc, int16_t record,
+                                       int16_t userCount);
 // Gives record's entry the key of the new name and rewrites the index in
 // order. name becomes NAMECAS2(name).
 void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& name, int16_t record);
