@@ -1,0 +1,149 @@
+#include "editor/fatal_error.h"
+
+#include <string_view>
+
+#include "platform/errors.h"
+#include "shared/errhndl.h"
+#include "shared/number_format.h"
+#include "shared/screen_helpers.h"
+
+namespace editor {
+
+namespace {
+
+// Colours of the fatal screens, all on black.
+constexpr int kLightBlue = 9;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr int kDarkGrey = 8;
+constexpr int kGreen = 2;
+constexpr int kBlinkingWhite = 31;
+
+// A fatal screen may come while an editor has blue or red set as the
+// background: clear in black so the whole screen is black.
+void ClearToBlack(platform::Console& con) {
+  con.Color(7, 0);
+  con.Cls();
+}
+
+void Put(platform::Console& con, int colour, std::string_view text, bool lineEnd = false) {
+  con.Color(colour, 0);
+  con.Print(text, lineEnd);
+}
+
+void ConfigMissingScreen(platform::Console& con) {
+  con.Locate(1, 1);
+  Put(con, kLightBlue, "               The file '");
+  Put(con, kYellow, "CORBIEL.CFG");
+  Put(con, kLightBlue, "' is not in this directory.", true);
+  con.NewLine();
+  Put(con, kLightBlue, "  Please execute CORBIEL in the directory where '");
+  Put(con, kYellow, "CORBIEL.CFG");
+  Put(con, kLightBlue, "' can be found.", true);
+}
+
+void WrongPathScreen(platform::Console& con) {
+  con.Locate(1, 1);
+  Put(con, kLightBlue, "       You have entered an incorrect pathname in the CORBIEL.CFG file.", true);
+  con.NewLine();
+  Put(con, kWhite, "           Please check out ALL paths to see if they are correct.", true);
+}
+
+void FileNotFoundScreen(platform::Console& con) {
+  con.Locate(1, 1);
+  Put(con, kLightBlue, "   Either the file '");
+  Put(con, kYellow, "CORBIEL.CFG");
+  Put(con, kLightBlue, "' is not in this directory OR Neccesary Files ", true);
+  Put(con, kLightBlue, "     could Not be Found. ", true);
+  Put(con, kDarkGrey, "", true);
+  Put(con, kDarkGrey, "   Please execute CORBIEL in the directory where '");
+  Put(con, kYellow, "CORBIEL.CFG");
+  Put(con, kDarkGrey, "' can be found", true);
+  Put(con, kDarkGrey, "     or check your setup in the Configuration File.", true);
+}
+
+void EmptyConferenceScreen(platform::Console& con) {
+  shared::CENTER(con, "Sorry, Corbiel Cannot Run if your MCONF.DAT or FAREA.DAT files are not", 3, kLightBlue);
+  con.Locate(4, 1);
+  Put(con, kLightBlue, "populated with DATA.", true);
+  shared::CENTER(con, "Please create some message conferences or file conferences so that you can", 5, kDarkGrey);
+  con.Locate(6, 1);
+  Put(con, kDarkGrey, "use Corbiel.", true);
+}
+
+void BackupFailedScreen(platform::Console& con) {
+  shared::CENTER(con, "Something is Wrong with your Disk. I was Unable to Backup the Data File.", 4, kLightBlue);
+  shared::CENTER(con, "Please check that the Drive door (if any) is closed and that the Disk is", 5, kDarkGrey);
+  shared::CENTER(con, "formatted and ready.  In addition, Check if you have enough FREE SPACE!!", 6, kDarkGrey);
+  con.NewLine();
+}
+
+void NotUserFileScreen(platform::Console& con) {
+  con.Locate(2, 15);
+  Put(con, kLightBlue, "This is NOT a Dunvik ");
+  Put(con, kYellow, "v2.x ");
+  Put(con, kLightBlue, "or above user data file!!", true);
+  con.Locate(3, 17);
+  Put(con, kLightBlue, "Please check your version number and try again.", true);
+}
+
+void UnexpectedErrorScreen(platform::Console& con, int number) {
+  con.Locate(2, 1);
+  Put(con, kWhite, "UNEXPECTED ERROR!! Please report the following information to the author:", true);
+  Put(con, kLightBlue, "Error Number " + shared::ConsoleNumber(number), true);
+  Put(con, kYellow, "Error Message: ");
+  Put(con, kGreen, shared::ERRHNDL(number), true);
+}
+
+}  // namespace
+
+void FatalError(EditorState& st, int number) {
+  platform::Console& con = st.con;
+  ClearToBlack(con);
+  if (number == 1)
+    ConfigMissingScreen(con);
+  else if (number == 112 || number == 101)
+    WrongPathScreen(con);
+  else if (number == 53)
+    FileNotFoundScreen(con);
+  else if (number == 123)
+    EmptyConferenceScreen(con);
+  else if (number == 186)
+    BackupFailedScreen(con);
+  else if (number == 59 || number == 63)
+    NotUserFileScreen(con);
+  else
+    UnexpectedErrorScreen(con, number);
+  // Files still open close in their destructors as this unwinds to main.
+  throw platform::ProgramExit{1};
+}
+
+void PathErrorScreen(EditorState& st) {
+  platform::Console& con = st.con;
+  ClearToBlack(con);
+  con.Locate(2, 2);
+  Put(con, kWhite, "The path &/or filename specified (for one of the data files)", true);
+  con.Locate(4, 2);
+  Put(con, kLightBlue, "in the configuration file (CORBIEL.CFG) does not exist.", true);
+  con.Locate(6, 2);
+  Put(con, kDarkGrey, "Please check ALL lines in the configuration file for errors and restart CORBIEL.", true);
+  con.NewLine();
+  con.NewLine();
+  throw platform::ProgramExit{1};
+}
+
+void ExecutableFileScreen(EditorState& st) {
+  platform::Console& con = st.con;
+  ClearToBlack(con);
+  con.Locate(2, 25);
+  Put(con, kYellow, "This is an ");
+  Put(con, kBlinkingWhite, "executable ");
+  Put(con, kYellow, "file.", true);
+  con.Locate(3, 24);
+  Put(con, kLightBlue, "This is NOT the User Data File.", true);
+  con.Locate(4, 33);
+  Put(con, kDarkGrey, "Try Again!", true);
+  throw platform::ProgramExit{1};
+}
+
+}  // namespace editor

@@ -1,0 +1,88 @@
+#include "editor/protocol_names.h"
+
+#include "editor/config.h"
+#include "platform/line_file.h"
+#include "shared/file_tests.h"
+#include "shared/number_format.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kMenuLines = 15;
+constexpr const char* kMenuFile = "NWORK\\EXTPROT.MNU";
+
+std::string BuiltInName(int16_t value) {
+  switch (value) {
+    case 88: return "Xmodem";
+    case 75: return "Xmodem-1K";
+    case 89: return "Ymodem";
+    case 71: return "Ymodem-G";
+    case 90: return "Zmodem";
+    case 0: return "No Default";
+    default: return "Undetectable";
+  }
+}
+
+// Line k (1..15) of the menu; lines the file did not have are empty.
+const std::string& MenuLine(const EditorState& st, int k) {
+  static const std::string kNone;
+  return k < static_cast<int>(st.ExtProtocolLine.size()) ? st.ExtProtocolLine[k] : kNone;
+}
+
+void BuildKeys(EditorState& st) {
+  int k = 1;
+  for (;; ++k) {
+    const std::string& line = MenuLine(st, k);
+    st.ExtProtocolKey[k] = line.substr(0, 1);
+    if (line.empty() || k == kMenuLines) break;
+  }
+  st.ExtProtocolKeyCount = static_cast<int16_t>(k);
+}
+
+// The name runs from the third character to the first comma after it. A
+// line with no such comma has no marked end: its name is the rest of the
+// line rather than a failure.
+std::string NameInLine(const std::string& line) {
+  if (line.size() <= 2) return "";
+  size_t comma = line.find(',', 2);
+  return line.substr(2, comma == std::string::npos ? std::string::npos : comma - 2);
+}
+
+}  // namespace
+
+void LoadExtProtocolMenu(EditorState& st) {
+  std::string path = BbsPath(st, kMenuFile);
+  if (!shared::FileExists(path)) return;
+  // Only the first 15 lines can ever match, so no more are read.
+  auto lines = platform::ReadLines(path, kMenuLines);
+  st.ExtProtocolLine.assign(1, std::string());
+  for (auto& line : lines) st.ExtProtocolLine.push_back(std::move(line));
+}
+
+std::string ProtocolNameOf(EditorState& st, std::string_view path, int16_t value) {
+  // Asked on every call: a menu that disappears while the editor runs makes
+  // later lookups use the built-in names.
+  if (shared::FileExists(path)) {
+    if (st.ExtProtocolKeyCount == 0) BuildKeys(st);
+    for (int j = 1; j <= st.ExtProtocolKeyCount; ++j) {
+      const std::string& key = st.ExtProtocolKey[j];
+      if (key.empty()) break;  // an empty line ends the part of the menu in use
+      if (static_cast<unsigned char>(key[0]) == value) return NameInLine(MenuLine(st, j));
+    }
+  }
+  return BuiltInName(value);
+}
+
+void ProtocolNamePass(EditorState& st) {
+  std::string path = BbsPath(st, kMenuFile);
+  for (int i = 1; i <= st.UserCount; ++i) {
+    st.con.Locate(15, 45);
+    st.con.ShowCursor(false);
+    st.con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0)), 0);
+    st.con.Print(shared::ConsoleNumber(i));
+    st.UserProtocolName[i] = ProtocolNameOf(st, path, st.UserProtocol[i]);
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,163 @@
+#include "editor/startup.h"
+
+#include <algorithm>
+#include <new>
+
+#include "editor/backup.h"
+#include "editor/config.h"
+#include "editor/fatal_error.h"
+#include "editor/private_menu.h"
+#include "editor/protocol_names.h"
+#include "editor/record_screen.h"
+#include "platform/errors.h"
+#include "platform/record_file.h"
+#include "shared/file_tests.h"
+#include "shared/number_format.h"
+#include "shared/screen_helpers.h"
+#include "shared/user_file.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kSubscriptOutOfRange = 9;
+constexpr int kOverflow = 6;
+constexpr int kOutOfMemory = 7;
+
+std::string TakeCommandLine(std::string text) {
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The counts are 16-bit: a file too long for one is an overflow, and a
+// table of no entries for a file that holds bytes cannot be made.
+int16_t RecordCount(int64_t length, int64_t recordSize) {
+  int64_t count = shared::RoundedCount(length, recordSize);
+  if (count > 32767) throw platform::RunTimeError(kOverflow);
+  if (count == 0) throw platform::RunTimeError(kSubscriptOutOfRange);
+  return static_cast<int16_t>(count);
+}
+
+// A conference definition file: present (101), not empty (123), counted.
+int16_t ConferenceCount(EditorState& st, const char* rel, size_t recordSize) {
+  std::string path = BbsPath(st, rel);
+  if (!shared::FileExists(path)) FatalError(st, 101);
+  int64_t length;
+  {
+    platform::RecordFile file(path, recordSize);
+    length = file.Length();
+  }
+  if (length == 0) FatalError(st, 123);
+  return RecordCount(length, static_cast<int64_t>(recordSize));
+}
+
+int RandomColour(EditorState& st, int top) {
+  return static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * static_cast<double>(top)));
+}
+
+void CheckMainDirectory(EditorState& st) {
+  std::string dir = ConfigLine(st, 2);
+  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+  if (!shared::DirExists(dir)) FatalError(st, 112);
+}
+
+// Steps 12 to 17: the user file named by entry 1 is there, is user data and
+// not a program, ends in a whole record whose name starts with a letter;
+// every user's protocol value is read.
+void ReadUserFile(EditorState& st) {
+  if (!shared::FileExists(st.UserFilePath)) PathErrorScreen(st);
+  shared::UserFile file(st.UserFilePath);
+  int64_t length = file.Length();
+  st.UserCount = RecordCount(length, shared::UserRecord::kSize);
+  st.UserProtocol.assign(st.UserCount + 1, 0);
+
+  shared::UserRecord rec;
+  file.ReadRecord(1, rec);
+  if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
+  file.ReadRecord(st.UserCount, rec);
+  if (rec.data()[0] < 65 || rec.data()[0] > 122) FatalError(st, 59);
+  if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
+
+  for (int i = 1; i <= st.UserCount; ++i) {
+    file.ReadRecord(i, rec);
+    st.UserProtocol[i] = rec.Get(shared::fields::Protocol);
+  }
+  file.Close();
+}
+
+}  // namespace
+
+std::string MakeCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return TakeCommandLine(line);
+}
+
+void RunEditor(EditorState& st) {
+  platform::Console& con = st.con;
+  st.rnd.Seed(con.Timer());
+  st.CommandLine = TakeCommandLine(st.CommandLine);
+  // The fatal-error handler is in force from here on: every failure unwinds
+  // to RunEditorMain, which shows its screen.
+  con.Cls();
+  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
+  CheckMainDirectory(st);
+  BackupUserFile(st);
+
+  con.Cls();
+  shared::CENTER(con, "Initializing....Please Wait....", 13, RandomColour(st, 15));
+  st.UserFilePath = ConfigLine(st, 1);
+
+  st.FileConfCount = ConferenceCount(st, "MWORK\\FAREA.DAT", 512);
+  st.FileConfName.assign(st.FileConfCount + 1, std::string());
+  st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
+  st.MsgConfCount = ConferenceCount(st, "MWORK\\MCONF.DAT", 100);
+  st.MsgConfName.assign(st.MsgConfCount + 1, std::string());
+  st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
+
+  ReadUserFile(st);
+  st.UserProtocolName.assign(st.UserCount + 1, std::string());
+  st.UserNameTable.assign(st.UserCount + 1, std::string());
+
+  LoadExtProtocolMenu(st);  // loaded even when the names are not built
+  if (!st.HasSwitch("NOPROTO")) {
+    shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, RandomColour(st, 31));
+    con.Locate(15, 30);
+    con.Color(15, 0);
+    con.Print("Record #......:");
+    ProtocolNamePass(st);
+    con.Cls();
+  }
+
+  for (;;) {
+    RecordScreen(st);
+    PrivateConfigMenu(st);
+  }
+}
+
+int RunEditorMain(platform::Console& con, const std::string& commandLine) {
+  EditorState st(con);
+  st.CommandLine = commandLine;
+  try {
+    try {
+      RunEditor(st);
+    } catch (const platform::RunTimeError& e) {
+      FatalError(st, e.number());
+    } catch (const std::bad_alloc&) {
+      FatalError(st, kOutOfMemory);
+    } catch (const platform::InputEnded&) {
+      // No more keys can come: the session ends as the quit command ends it.
+      con.Cls();
+      return 0;
+    }
+  } catch (const platform::ProgramExit& e) {
+    return e.status;
+  }
+}
+
+}  // namespace editor
