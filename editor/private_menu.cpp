@@ -1,12 +1,251 @@
 #include "editor/private_menu.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "editor/area_lists.h"
+#include "editor/bkinput.h"
+#include "editor/namecas2.h"
+#include "editor/numeric_value.h"
+#include "platform/errors.h"
+#include "shared/number_format.h"
+#include "shared/screen_helpers.h"
+
 namespace editor {
 
-// First version: hands back to the record screen on "{" so that start-up can
-// alternate the two screens; the menu itself follows.
-void PrivateConfigMenu(EditorState& st) {
+using shared::ClearLine;
+using shared::DELAY;
+
+namespace {
+
+constexpr int kEsc = 27;
+const std::string kArrow = "\xC4\xC4> ";  // code page 437 line, then the arrow head
+
+struct Piece {
+  const char* text;
+  int colour;
+};
+
+// Texts printed one after another in their colours on black; the last one
+// ends the line.
+template <size_t N>
+void PrintPieces(platform::Console& con, int row, int col, const Piece (&pieces)[N], bool lineEnd = true) {
+  con.Locate(row, col);
+  for (size_t i = 0; i < N; ++i) {
+    con.Color(pieces[i].colour, 0);
+    con.Print(pieces[i].text, lineEnd && i + 1 == N);
+  }
+}
+
+void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
+  PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}});
+}
+
+// Row 16 whole and row 17 up to column 79, where the menu's items stand.
+void BlankItemRows(platform::Console& con) {
+  BlankRows(con, 16, 16);
+  con.Locate(17, 1);
+  con.Print(std::string(79, ' '), false);
+}
+
+void BlankListArea(EditorState& st) {
+  if (!st.ListShown) return;
+  BlankRows(st.con, 3, 13);
+  st.ListShown = false;
+}
+
+void FrameMenu(EditorState& st) {
+  platform::Console& con = st.con;
+  BlankRows(con, 3, 14);
+  BlankItemRows(con);
+  con.Locate(25, 1);
+  con.ShowCursor(false);
+  con.Print(std::string(77, ' '), false);
+  ClearLine(con, 19);
+  st.MenuFramed = true;
+}
+
+void DrawMenu(EditorState& st) {
+  platform::Console& con = st.con;
+  std::string name = st.record.FieldText(shared::fields::Name) + std::string(31, ' ');
+  con.Locate(14, 1);
+  con.Color(15, 0);
+  con.Print("User.......: ", false);
+  con.Color(9, 0);
+  con.Print(name, true);
+  // Printed after the name, so it covers the end of the name's blanks.
+  con.Locate(14, 60);
+  con.Color(7, 0);
+  con.Print("Record", false);
+  con.Color(14, 0);
+  con.Print(shared::ConsoleNumber(st.CurrentRecord), false);
+  con.Color(7, 0);
+  con.Print("of", false);
+  con.Color(14, 0);
+  con.Print(shared::ConsoleNumber(st.UserCount) + "   ", true);
+
+  MenuItem(con, 16, 5, "<", "P", ">rivate File Areas");
+  MenuItem(con, 16, 30, "<", "{", "> Previous Menu");
+  MenuItem(con, 16, 56, "P<", "R", ">ivate Message Areas");
+  MenuItem(con, 17, 58, "<", "C", ">hange to Record #");
+  MenuItem(con, 18, 20, "<", "E", "> Toggle Private Access to Conference #");
+  MenuItem(con, 17, 5, "<", "F", ">ind User");
+  MenuItem(con, 17, 37, "<", "ESCAPE", "> Quit");
+  PrintPieces(con, 25, 1, {{"Select: [", 15}, {" [, ], {, C, E, F, P, Q, R, <ESC>", 7}, {" ]   ", 15}}, false);
+}
+
+// E: which kind of conference to change; M and F open that list's dialog
+// at once, Q leaves it, anything else asks again.
+void ChangeQuestion(EditorState& st) {
+  platform::Console& con = st.con;
+  st.ChangeMode = true;
   for (;;) {
-    if (st.con.ReadChar() == '{') return;
+    con.ShowCursor(false);
+    PrintPieces(con, 21, 10,
+                {{"<", 9}, {"M", 15}, {">essage Conferences", 9}, {" / ", 8}, {"<", 15}, {"F", 9},
+                 {">ile Conferences", 15}, {" OR ", 8}, {"<", 7}, {"Q", 5}, {">uit ?", 7}});
+    con.ShowCursor(false);
+    PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}});
+    int key = std::toupper(con.ReadChar());
+    BlankNoneWord(con);
+    ClearLine(con, 21);
+    ClearLine(con, 22);
+    if (key == 'M') {
+      MsgAreaList(st);
+      return;
+    }
+    if (key == 'F') {
+      FileAreaList(st);
+      return;
+    }
+    if (key == 'Q') {
+      st.ChangeMode = false;
+      return;
+    }
+  }
+}
+
+// The answer to a prompt on row 21, read in yellow on blue; row 21 is
+// cleared afterwards.
+std::string AskOnRow21(EditorState& st, const std::string& prompt, int promptColour, int column, int maxLength,
+                       int filter) {
+  platform::Console& con = st.con;
+  con.Locate(21, 20);
+  con.Color(promptColour, 0);
+  con.Print(prompt, true);
+  con.Color(14, 1);
+  int exitKey = 0;
+  std::string text;
+  BKINPUT(con, 21, column, maxLength, filter, exitKey, text, false);
+  con.Color(15, 0);
+  ClearLine(con, 21);
+  return text;
+}
+
+void RefuseOnRow21(platform::Console& con, const char* message) {
+  con.Locate(21, 30);
+  con.Color(9, 0);
+  con.Print(message, false);
+  DELAY(con, 1);
+  ClearLine(con, 21);
+}
+
+void ChangeToRecord(EditorState& st) {
+  std::string text = AskOnRow21(st, "Enter Record Number " + kArrow, 8, 44, 5, kFilterWholeNumber);
+  if (text.empty()) {
+    ShowFunctionAborted(st.con);
+    return;
+  }
+  double value = NumericValue(text);
+  if (value == 0 || value > st.UserCount || value < 0) {
+    RefuseOnRow21(st.con, "Invalid Record");
+    return;
+  }
+  BlankNoneWord(st.con);
+  BlankListArea(st);
+  st.CurrentRecord = static_cast<int16_t>(shared::RoundHalfEven(value));
+}
+
+void FindUser(EditorState& st) {
+  std::string text = AskOnRow21(st, "Enter Name to Look For " + kArrow, 14, 47, 30, kFilterText);
+  if (text.empty()) {
+    ShowFunctionAborted(st.con);
+    return;
+  }
+  std::string sought = NAMECAS2(text);
+  size_t first = sought.find_first_not_of(' ');
+  sought = first == std::string::npos ? "" : sought.substr(first, sought.find_last_not_of(' ') - first + 1);
+  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
+    if (st.UserNameTable[i] == sought) {
+      st.CurrentRecord = static_cast<int16_t>(i);
+      BlankListArea(st);
+      return;
+    }
+  }
+  RefuseOnRow21(st.con, "User NOT Found");
+}
+
+}  // namespace
+
+void PrivateConfigMenu(EditorState& st) {
+  platform::Console& con = st.con;
+  if (!st.ConfNamesPrepared) {
+    st.LoadOnly = true;
+    FileAreaList(st);
+    st.LoadOnly = true;
+    MsgAreaList(st);
+    st.ConfNamesPrepared = true;
+  }
+  st.MenuFramed = false;
+
+  for (;;) {
+    if (!st.MenuFramed) FrameMenu(st);
+    st.userFile.ReadRecord(st.CurrentRecord, st.record);
+    DrawMenu(st);
+
+    int key = std::toupper(con.ReadChar());
+    switch (key) {
+      case 'P':
+        FileAreaList(st);
+        break;
+      case 'R':
+        BlankNoneWord(con);
+        MsgAreaList(st);
+        break;
+      case 'E':
+        ChangeQuestion(st);
+        break;
+      case ']':
+        BlankNoneWord(con);
+        BlankListArea(st);
+        st.CurrentRecord = static_cast<int16_t>(st.CurrentRecord + 1 > st.UserCount ? 1 : st.CurrentRecord + 1);
+        break;
+      case '[':
+        BlankNoneWord(con);
+        BlankListArea(st);
+        st.CurrentRecord = static_cast<int16_t>(st.CurrentRecord - 1 < 1 ? st.UserCount : st.CurrentRecord - 1);
+        break;
+      case 'C':
+        ChangeToRecord(st);
+        break;
+      case 'F':
+        FindUser(st);
+        break;
+      case 'Q':
+      case kEsc:
+        BlankNoneWord(con);
+        con.Cls();
+        throw platform::ProgramExit{0};
+      case '{':
+        BlankNoneWord(con);
+        BlankRows(con, 3, 13);
+        BlankItemRows(con);
+        return;
+      default:
+        break;
+    }
   }
 }
 

@@ -1,0 +1,335 @@
+#include "editor/area_lists.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "editor/conference_files.h"
+#include "editor/config.h"
+#include "editor/fatal_error.h"
+#include "editor/numeric_value.h"
+#include "shared/file_tests.h"
+#include "shared/number_format.h"
+#include "shared/screen_helpers.h"
+
+namespace editor {
+
+using shared::CENTER;
+using shared::ClearLine;
+using shared::DELAY;
+
+namespace {
+
+constexpr int kPageSize = 10;
+constexpr char kLine = '\xC4';  // code page 437 horizontal line
+
+// Everything in which the file area list and the message conference list
+// differ; the algorithm below is the same for both.
+struct ListKind {
+  ConfKind kind;
+  std::vector<std::string> EditorState::*names;
+  std::vector<float> EditorState::*numbers;
+  int16_t EditorState::*count;
+  bool EditorState::*loaded;
+  const char* loadingLine;
+  bool loadingLineCentred;  // else at (21,15)
+  const char* recordLine;
+  bool recordLineCentred;  // else at (22,33)
+  const char* header;
+  const char* headerTail;
+  bool hideCursorForHeader;
+  int accessColumn;
+  bool hideCursorForAccess;
+  // A file area knows "Unknown" (any value but 0 and 1), left alone by the
+  // toggle; a message conference reads everything but 1 as "No ".
+  bool threeStates;
+};
+
+const ListKind kFileList{ConfKind::File,
+                         &EditorState::FileConfName,
+                         &EditorState::FileConfNumber,
+                         &EditorState::FileConfCount,
+                         &EditorState::FileConfLoaded,
+                         "Please Wait...Loading File Area Data into Arrays...",
+                         false,
+                         "File Record #....: ",
+                         false,
+                         "The Following is a List of PRIVATE File Areas:",
+                         "       Does the User Have Access?",
+                         true,
+                         65,
+                         true,
+                         true};
+
+const ListKind kMsgList{ConfKind::Msg,
+                        &EditorState::MsgConfName,
+                        &EditorState::MsgConfNumber,
+                        &EditorState::MsgConfCount,
+                        &EditorState::MsgConfLoaded,
+                        "Please Wait...Loading Message Area Data into Arrays...",
+                        true,
+                        "Message Record #....: ",
+                        true,
+                        "The Following is a List of PRIVATE Message Areas:",
+                        "    Does the User Have Access?",
+                        false,
+                        70,
+                        false,
+                        false};
+
+class AreaList {
+ public:
+  AreaList(EditorState& st, const ListKind& kind) : st_(st), con_(st.con), k_(kind) {
+    // The tables come from start-up with their final size; a shorter one
+    // (a state built by hand) must still not be indexed past its end.
+    if (names().size() < static_cast<size_t>(count()) + 1) names().resize(count() + 1);
+    if (numbers().size() < static_cast<size_t>(count()) + 1) numbers().resize(count() + 1);
+  }
+
+  void Run();
+  bool CheckChoice(std::string_view text);
+
+ private:
+  enum class Outcome { Done, OpenDialog };
+
+  std::vector<std::string>& names() { return st_.*k_.names; }
+  std::vector<float>& numbers() { return st_.*k_.numbers; }
+  int count() const { return st_.*k_.count; }
+
+  Outcome ShowList();
+  void Load();
+  void DrawEntry(int i, int row);
+  void ChangeDialog();
+
+  EditorState& st_;
+  platform::Console& con_;
+  const ListKind& k_;
+  bool accessChanged_ = false;
+};
+
+void AreaList::Run() {
+  for (;;) {
+    if (!st_.ChangeMode) {
+      if (ShowList() == Outcome::OpenDialog) continue;  // ChangeMode is now set
+    } else {
+      ChangeDialog();
+    }
+    st_.ChangeMode = false;
+    if (accessChanged_) {
+      // Show the new state at once, from the first page.
+      accessChanged_ = false;
+      continue;
+    }
+    st_.LoadOnly = false;
+    BlankRows(con_, 21, 23);
+    return;
+  }
+}
+
+AreaList::Outcome AreaList::ShowList() {
+  BlankRows(con_, 3, 13);
+  if (!(st_.*k_.loaded)) Load();
+  if (!st_.LoadOnly) {
+    con_.Locate(3, 1);
+    if (k_.hideCursorForHeader) con_.ShowCursor(false);
+    con_.Color(4, 2);
+    con_.Print(k_.header, false);
+    con_.Color(15, 0);
+    con_.Print(k_.headerTail, true);
+    st_.ListShown = true;
+  }
+
+  int privateCount = 0;
+  for (int k = 1; k <= count(); ++k)
+    if (!names()[k].empty()) numbers()[++privateCount] = static_cast<float>(k);
+  for (int k = privateCount + 1; k <= count(); ++k) numbers()[k] = 0;  // the end of the list
+
+  int i = 0;
+  int r = 0;
+  for (;;) {
+    bool ended = false;
+    for (;;) {
+      ++i;
+      ++r;
+      if (i > count() || numbers()[i] == 0) {
+        ended = true;
+        break;
+      }
+      if (!st_.LoadOnly) DrawEntry(i, 3 + r);
+      if (i % kPageSize == 0) {
+        r = 0;
+        break;
+      }
+      if (i >= count()) break;
+    }
+    if (privateCount == 0 && !st_.LoadOnly) {
+      con_.Locate(8, 38);
+      con_.Color(31, 0);
+      con_.Print("None", true);
+    }
+    if (st_.LoadOnly || ended || i >= count() || privateCount == i) return Outcome::Done;
+
+    CENTER(con_, "Press Any Key to See More...", 21, 8);
+    CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
+    CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
+    int key = std::toupper(con_.ReadChar());
+    if (key == 'E') {
+      BlankRows(con_, 21, 23);
+      st_.ChangeMode = true;
+      return Outcome::OpenDialog;
+    }
+    if (key == 'Q') return Outcome::Done;
+    BlankRows(con_, 4, 13);
+  }
+}
+
+void AreaList::Load() {
+  st_.*k_.loaded = true;
+  const ConfFileLayout& layout = LayoutOf(k_.kind);
+  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, 101);
+  ConfDefinitionFile file(st_, k_.kind);
+  int64_t records = file.Count();
+
+  if (k_.loadingLineCentred) {
+    CENTER(con_, k_.loadingLine, 21, 9);
+  } else {
+    con_.Locate(21, 15);
+    con_.Color(9, 0);
+    con_.Print(k_.loadingLine, true);
+  }
+  if (k_.recordLineCentred) {
+    CENTER(con_, k_.recordLine, 22, 15);
+  } else {
+    con_.Locate(22, 33);
+    con_.Color(15, 0);
+    con_.Print(k_.recordLine, false);
+  }
+  for (int64_t k = 1; k <= records; ++k) {
+    ConfDefinition def = file.Read(k);
+    // The tables were sized when start-up measured the file; a record the
+    // board added since has no place in them.
+    if (def.IsPrivate() && k <= count()) names()[k] = def.ConfName;
+    con_.Locate(22, 52);
+    con_.Color(10, 0);
+    con_.Print(shared::NumberText(k) + "   ", true);
+  }
+  BlankRows(con_, 21, 22);
+}
+
+void AreaList::DrawEntry(int i, int row) {
+  auto number = static_cast<int64_t>(numbers()[i]);
+  con_.Locate(row, 3);
+  con_.ShowCursor(true);
+  con_.Color(15, 0);
+  con_.Print(shared::ConsoleNumber(number), false);
+  con_.NextZone();
+  con_.Print(ConfNameText(names()[number]), true);
+
+  auto access = ReadAccess(st_, k_.kind, number, st_.CurrentRecord);
+  if (!access) return;  // no access file (or no four-digit name): no state to show
+  int16_t value = access->Access();
+  con_.Locate(row, k_.accessColumn);
+  if (k_.hideCursorForAccess) con_.ShowCursor(false);
+  if (value == 1) {
+    con_.Color(14, 0);
+    con_.Print("Yes", true);
+  } else if (value == 0 || !k_.threeStates) {
+    con_.Color(28, 0);
+    con_.Print("No ", true);
+  } else {
+    con_.Color(1, 0);
+    con_.Print("Unknown", true);
+  }
+}
+
+void AreaList::ChangeDialog() {
+  con_.Locate(21, 20);
+  con_.Color(7, 0);
+  con_.Print("Enter Conference Number to Change", true);
+  con_.Locate(22, 20);
+  con_.Color(8, 0);
+  con_.Print(std::string(1, kLine), false);
+  con_.Color(7, 0);
+  con_.Print(std::string(1, kLine), false);
+  con_.Color(15, 0);
+  con_.Print(std::string(1, kLine), false);
+  con_.Color(9, 0);
+  con_.Print("> ", false);
+  con_.Color(8, 0);
+  std::string text = con_.ReadLine();
+
+  if (text.empty()) {
+    BlankRows(con_, 21, 22);
+    ShowFunctionAborted(con_);
+    return;
+  }
+  if (!CheckChoice(text)) {
+    BlankRows(con_, 21, 23);
+    CENTER(con_, "That is an Invalid Conference Choice.", 21, 8);
+    DELAY(con_, 2);
+    BlankRows(con_, 21, 21);
+    return;
+  }
+  // A valid choice is a whole number of the list, so the name is formed
+  // from the number whatever way it was typed (7, 07, " 7").
+  auto number = static_cast<int64_t>(NumericValue(text));
+  auto access = ReadAccess(st_, k_.kind, number, st_.CurrentRecord);
+  if (!access) FatalError(st_, 101);
+  int16_t value = access->Access();
+  if (value == 1)
+    access->SetAccess(0);
+  else if (value == 0 || !k_.threeStates)
+    access->SetAccess(1);
+  WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
+  accessChanged_ = true;
+  BlankRows(con_, 21, 23);
+}
+
+bool AreaList::CheckChoice(std::string_view text) {
+  double value = NumericValue(text);
+  if (value == 0) {
+    BlankRows(con_, 21, 22);
+    DELAY(con_, 2);
+    return false;
+  }
+  if (value < 0 || value > kHighestAccessNumber) {
+    BlankRows(con_, 21, 22);
+    con_.Locate(21, 1);
+    con_.Color(14, 0);
+    con_.Print("You cannot enter conference values above 9,999 or lower than 0!!", true);
+    DELAY(con_, 2);
+    ClearLine(con_, 21);
+    return false;
+  }
+  for (int i = 1; i <= count(); ++i)
+    if (static_cast<double>(numbers()[i]) == value) return true;
+  return false;
+}
+
+}  // namespace
+
+void FileAreaList(EditorState& st) { AreaList(st, kFileList).Run(); }
+void MsgAreaList(EditorState& st) { AreaList(st, kMsgList).Run(); }
+bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kFileList).CheckChoice(text); }
+bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
+
+void BlankRows(platform::Console& con, int first, int last) {
+  con.Color(con.screen().fg, 0);
+  for (int row = first; row <= last; ++row) ClearLine(con, row);
+}
+
+void BlankNoneWord(platform::Console& con) {
+  con.Locate(8, 38);
+  con.Color(con.screen().fg, 0);
+  con.Print(std::string(8, ' '), false);
+}
+
+void ShowFunctionAborted(platform::Console& con) {
+  con.Locate(21, 32);
+  con.Color(9, 0);
+  con.Print("Function Aborted!", true);
+  DELAY(con, 1);
+  ClearLine(con, 21);
+}
+
+}  // namespace editor
