@@ -125,7 +125,9 @@ std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, 
 
 void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& name, int16_t record) {
   std::string path(directory);
-  if (path.empty() || path.back() != '\\') path += '\\';
+  // A main directory given with "/" already ends in a separator, as BbsPath
+  // allows.
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
   path += "USERS.IDX";
 
   name = NAMECAS2(name);
