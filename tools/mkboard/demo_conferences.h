@@ -1,0 +1,37 @@
+#pragma once
+// The demo board's file areas, message conferences, the private ones'
+// access files and the external protocol menu.
+#include <string>
+#include <vector>
+
+#include "tools/mkboard/demo_random.h"
+
+namespace mkboard {
+
+struct DemoConference {
+  int number;            // record number in its definition file
+  std::string name;
+  int16_t privateFlag;   // only 1 makes it private
+  bool hasAccessFile;
+};
+
+const std::vector<DemoConference>& FileAreas();
+const std::vector<DemoConference>& MsgConferences();
+
+// Definition files: FAREA.DAT (512-byte records), MCONF.DAT (100-byte).
+std::string FileAreaFile();
+std::string MsgConfFile();
+
+// Access file names in MWORK: F0007.USR, M0007.LMR.
+std::string FileAccessName(int number);
+std::string MsgAccessName(int number);
+
+// One record per user: 2 bytes for a file area, 8 for a message conference.
+// The sysop (record 1) may enter everything.
+std::string FileAccessFile(int users, DemoRandom& rng);
+std::string MsgAccessFile(int users, DemoRandom& rng);
+
+// NWORK\EXTPROT.MNU, lines ended by CR LF.
+std::string ExtProtocolMenu();
+
+}  // namespace mkboard
