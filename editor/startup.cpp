@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editor/backup.h"
+#include "editor/conference_files.h"
 #include "editor/config.h"
 #include "editor/fatal_error.h"
 #include "editor/private_menu.h"
@@ -41,16 +42,17 @@ int16_t RecordCount(int64_t length, int64_t recordSize) {
 }
 
 // A conference definition file: present (101), not empty (123), counted.
-int16_t ConferenceCount(EditorState& st, const char* rel, size_t recordSize) {
-  std::string path = BbsPath(st, rel);
+int16_t ConferenceCount(EditorState& st, ConfKind kind) {
+  const ConfFileLayout& layout = LayoutOf(kind);
+  std::string path = BbsPath(st, layout.definitionFile);
   if (!shared::FileExists(path)) FatalError(st, 101);
   int64_t length;
   {
-    platform::RecordFile file(path, recordSize);
+    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize));
     length = file.Length();
   }
   if (length == 0) FatalError(st, 123);
-  return RecordCount(length, static_cast<int64_t>(recordSize));
+  return RecordCount(length, layout.definitionSize);
 }
 
 int RandomColour(EditorState& st, int top) {
@@ -113,10 +115,10 @@ void RunEditor(EditorState& st) {
   shared::CENTER(con, "Initializing....Please Wait....", 13, RandomColour(st, 15));
   st.UserFilePath = ConfigLine(st, 1);
 
-  st.FileConfCount = ConferenceCount(st, "MWORK\\FAREA.DAT", 512);
+  st.FileConfCount = ConferenceCount(st, ConfKind::File);
   st.FileConfName.assign(st.FileConfCount + 1, std::string());
   st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
-  st.MsgConfCount = ConferenceCount(st, "MWORK\\MCONF.DAT", 100);
+  st.MsgConfCount = ConferenceCount(st, ConfKind::Msg);
   st.MsgConfName.assign(st.MsgConfCount + 1, std::string());
   st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 
