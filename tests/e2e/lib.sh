@@ -1,0 +1,125 @@
+# Helpers for end-to-end tests: the real programs in a real terminal, a
+# detached tmux session of exactly 80x25, driven by keys and read back by
+# capturing the pane.
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_init "$1"                      # the build directory
+#   e2e_start -C "$board" "$E2E_BUILD/vaskel" "$board"
+#   e2e_wait_for "Press Any Key"       # fails the test after a timeout
+#   e2e_send Enter
+#   status=$(e2e_wait_exit)
+#
+# Every test gets its own tmux server (-L), so tests never see each other's
+# sessions, and its own scratch directory; both go away when the test ends.
+
+set -euo pipefail
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_SESSION=e2e
+
+e2e_init() {
+  [ $# -eq 1 ] || { echo "e2e_init: give the build directory" >&2; exit 2; }
+  E2E_BUILD=$(cd "$1" && pwd)
+  command -v tmux >/dev/null || { echo "e2e: tmux is not installed" >&2; exit 1; }
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+  E2E_SOCKET="e2e-$$-${RANDOM}"
+  # No status line, so the pane is the whole 80x25 window.
+  cat >"$E2E_TMP/tmux.conf" <<'CONF'
+set -g status off
+set -g default-terminal xterm-256color
+set -g remain-on-exit off
+set -s escape-time 0
+CONF
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  e2e_kill
+  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_TMP/tmux.conf" "$@"; }
+
+# e2e_start [-C dir] command [args...]: starts the command in a fresh 80x25
+# session, in dir when given. When it ends its exit status goes to a file
+# (see e2e_wait_exit) and the pane stays as the program left it, so the
+# final screen can still be read.
+e2e_start() {
+  local dir=$PWD
+  if [ "${1:-}" = "-C" ]; then dir=$2; shift 2; fi
+  [ $# -ge 1 ] || { echo "e2e_start: no command" >&2; exit 2; }
+  e2e_kill
+  rm -f "$E2E_TMP/status"
+  e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    env TERM=xterm-256color bash -c \
+    'cd -- "$1" || exit 1; st=$2; shift 2; "$@"; echo $? >"$st.part"; mv "$st.part" "$st"; exec sleep 86400' \
+    e2e "$dir" "$E2E_TMP/status" "$@"
+  local size
+  size=$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_width}x#{pane_height}')
+  [ "$size" = "80x25" ] || e2e_fail "the pane is $size, not 80x25"
+}
+
+# Keys by tmux's names (Enter, Escape, Up, F1, C-l, ...) or plain characters.
+e2e_send() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+# Text typed as it stands, no key names.
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# The screen as text, 25 lines; with colours as escape sequences.
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+e2e_screen_colour() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+# Row n (1 to 25) of the screen.
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# e2e_wait_for text [seconds]: waits until the text is on the screen.
+e2e_wait_for() {
+  local text=$1 limit=${2:-$E2E_TIMEOUT} waited=0
+  until e2e_screen | grep -qF -- "$text"; do
+    if [ "$waited" -ge $((limit * 10)) ]; then
+      e2e_fail "\"$text\" did not appear within ${limit}s"
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# e2e_wait_exit [seconds]: waits for the program to end and prints its exit
+# status.
+e2e_wait_exit() {
+  local limit=${1:-$E2E_TIMEOUT} waited=0
+  until [ -e "$E2E_TMP/status" ]; do
+    if [ "$waited" -ge $((limit * 10)) ]; then
+      e2e_fail "the program did not end within ${limit}s"
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  # Let the terminal settle: the last screen is drawn as the program ends.
+  sleep 0.2
+  cat "$E2E_TMP/status"
+}
+
+e2e_kill() {
+  [ -n "${E2E_SOCKET:-}" ] && e2e_tmux kill-server >/dev/null 2>&1 || true
+}
+
+# Stops the test with a message and the screen as it stands.
+e2e_fail() {
+  {
+    echo "FAIL: $*"
+    if e2e_tmux has-session -t "$E2E_SESSION" 2>/dev/null; then
+      echo "--- screen ---"
+      e2e_screen | nl -ba -w2 -s'|'
+      echo "--------------"
+    fi
+  } >&2
+  exit 1
+}
+
+# e2e_expect_row n text: row n holds the text.
+e2e_expect_row() {
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not hold \"$2\": \"$(e2e_row "$1")\""
+}
+
+e2e_expect_eq() {
+  [ "$1" = "$2" ] || e2e_fail "${3:-value}: expected \"$2\", got \"$1\""
+}
