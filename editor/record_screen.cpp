@@ -7,6 +7,7 @@
 #include "editor/handle_record_command.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
+#include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 
@@ -131,7 +132,11 @@ void LoadNames(EditorState& st) {
   st.NamesLoaded = true;
   st.CurrentRecord = 1;
   if (!st.userFile.isOpen()) st.userFile = shared::UserFile(st.UserFilePath);
-  st.UserCount = static_cast<int16_t>(st.userFile.Count());
+  int64_t count = st.userFile.Count();
+  // The count is a 16-bit number, as at start-up: a file that has grown
+  // past it overflows there too.
+  if (count > 32767) throw platform::RunTimeError(6);
+  st.UserCount = static_cast<int16_t>(count);
   // The tables were made at start-up for the count it saw; a file that has
   // grown since must not index past them.
   size_t size = static_cast<size_t>(st.UserCount) + 1;
