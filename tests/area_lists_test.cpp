@@ -255,7 +255,8 @@ TEST(AreaLists, DialogDrawsItsPromptAndToggles007) {
   editor::FileAreaList(r.st);
   EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({1, 0}));
 
-  const auto& asked = KeyScreens(r.backend()).at(0);
+  auto keys = KeyScreens(r.backend());
+  const auto& asked = keys.at(0);
   EXPECT_TRUE(HasText(asked, 21, 20, "Enter Conference Number to Change", 7, 0));
   EXPECT_TRUE(HasText(asked, 22, 20, "\xC4", 8, 0));
   EXPECT_TRUE(HasText(asked, 22, 21, "\xC4", 7, 0));
