@@ -1,0 +1,27 @@
+#pragma once
+// Terminal keys turned into the DOS key stream: a character, or NUL and the
+// scan code of an extended key.
+#include <cstdint>
+
+namespace platform {
+
+// The keys a terminal reports apart from the characters it sends.
+enum class TermKey {
+  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  Backspace, Enter, BackTab,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// The bytes one key puts in the DOS key stream: none (the key has no DOS
+// code and is dropped), one character, or NUL and a scan code.
+struct DosKey {
+  int count = 0;
+  uint8_t bytes[2] = {0, 0};
+  bool operator==(const DosKey&) const = default;
+};
+
+DosKey DosKeyFor(TermKey key);
+// A character the terminal sent (a Unicode code point).
+DosKey DosKeyForChar(char32_t ch);
+
+}  // namespace platform

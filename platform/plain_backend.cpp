@@ -1,0 +1,35 @@
+#include "platform/plain_backend.h"
+
+#include "platform/terminal_clock.h"
+
+namespace platform {
+
+PlainBackend::PlainBackend(std::FILE* in, std::FILE* out, bool utf8)
+    : in_(in), out_(out), style_{ColourMode::None, utf8} {}
+
+int PlainBackend::NextChar() {
+  if (ended_) return kEndOfInput;
+  int ch = std::fgetc(in_);
+  if (ch == EOF) {
+    ended_ = true;
+    return kEndOfInput;
+  }
+  // Input made as text lines ends each answer with a line feed, where the
+  // keyboard sent Enter.
+  if (ch == '\n') return 13;
+  return ch;
+}
+
+double PlainBackend::Timer() { return HostTimer(); }
+std::string PlainBackend::Date() { return HostDate(); }
+void PlainBackend::Sleep(double seconds) { HostSleep(seconds); }
+
+void PlainBackend::Finish(const Screen& s) {
+  if (finished_) return;
+  finished_ = true;
+  std::string text = ScreenText(s, style_);
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fflush(out_);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The backend for running without a terminal (input or output redirected):
+// the keys are the bytes of the input, its end is the end of the keys, and
+// the last screen is written out as plain text lines when the program ends.
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/terminal_text.h"
+
+namespace platform {
+
+class PlainBackend : public Backend {
+ public:
+  PlainBackend(std::FILE* in, std::FILE* out, bool utf8);
+
+  void Show(const Screen&) override {}
+  int NextChar() override;
+  void Bell() override {}
+  double Timer() override;
+  std::string Date() override;
+  void Sleep(double seconds) override;
+  void Finish(const Screen& s) override;
+
+ private:
+  std::FILE* in_;
+  std::FILE* out_;
+  TextStyle style_;
+  bool ended_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace platform

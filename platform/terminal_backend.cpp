@@ -1,0 +1,497 @@
+#include "platform/terminal_backend.h"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <signal.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/key_map.h"
+#include "platform/terminal_clock.h"
+
+// curses.h defines these as macros; they clash with nothing of ours but are
+// not wanted beyond this point.
+#undef timeout
+
+namespace platform {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEscapeDelayMs = 25;
+
+// What a signal handler needs to give the terminal back: everything is
+// prepared beforehand, because a handler may only write and set modes.
+struct SignalRestore {
+  int outFd = -1;
+  int inFd = -1;
+  bool haveModes = false;
+  termios modes{};
+  char sequence[512]{};
+  size_t sequenceLength = 0;
+  bool leaveFinalScreen = false;
+  TextStyle style;
+  const Screen* volatile latest = nullptr;
+};
+SignalRestore* volatile g_signalRestore = nullptr;
+char g_signalText[kRows * (kCols * 24 + 8)];
+
+extern "C" void RestoreAndEnd(int sig) {
+  SignalRestore* r = g_signalRestore;
+  if (r != nullptr) {
+    ssize_t ignored = write(r->outFd, r->sequence, r->sequenceLength);
+    if (r->haveModes) tcsetattr(r->inFd, TCSANOW, &r->modes);
+    const Screen* s = r->latest;
+    if (r->leaveFinalScreen && s != nullptr) {
+      size_t n = WriteScreenText(*s, r->style, g_signalText, sizeof g_signalText);
+      ignored = write(r->outFd, g_signalText, n);
+    }
+    (void)ignored;
+  }
+  _exit(128 + sig);
+}
+
+// A terminfo string without its padding marks ("$<5>"), which only a
+// terminal of the 1980s needed.
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+std::optional<TermKey> FromCurses(wint_t key) {
+  switch (key) {
+    case KEY_UP: return TermKey::Up;
+    case KEY_DOWN: return TermKey::Down;
+    case KEY_LEFT: return TermKey::Left;
+    case KEY_RIGHT: return TermKey::Right;
+    case KEY_HOME:
+    case KEY_A1: return TermKey::Home;
+    case KEY_END:
+    case KEY_C1: return TermKey::End;
+    case KEY_PPAGE:
+    case KEY_A3: return TermKey::PageUp;
+    case KEY_NPAGE:
+    case KEY_C3: return TermKey::PageDown;
+    case KEY_IC: return TermKey::Insert;
+    case KEY_DC: return TermKey::Delete;
+    case KEY_BACKSPACE: return TermKey::Backspace;
+    case KEY_ENTER: return TermKey::Enter;
+    case KEY_BTAB: return TermKey::BackTab;
+    default: break;
+  }
+  if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(12)))
+    return static_cast<TermKey>(static_cast<int>(TermKey::F1) + static_cast<int>(key - KEY_F(1)));
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  Options options;
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  SCREEN* screen = nullptr;
+  locale_t locale = static_cast<locale_t>(0);
+  bool utf8 = false;
+  ColourMode colours = ColourMode::None;
+  short pairBase = 1;
+  std::array<bool, 256> glyphFits{};  // the Unicode character takes one column
+
+  decltype(Screen::cells) shown{};
+  bool shownValid = false;
+  int cursorShown = -1;  // the curs_set level last set
+  int shapeShown = -1;   // 0 underline, 1 block
+  bool tooSmall = false;
+  double lastRender = -1e9;
+  const Screen* latest = nullptr;
+
+  std::string blockCursor, underlineCursor, resetCursor;
+  std::deque<int> pending;
+  bool lost = false;
+  bool closed = false;
+
+  SignalRestore restore;
+  struct sigaction previous[std::size(kSignals)]{};
+
+  // Every use of curses runs with the terminal's character set and on this
+  // backend's screen; the rest of the program keeps the "C" locale, so that
+  // nothing else changes its idea of letters and digits.
+  struct Enter {
+    explicit Enter(Impl& impl) : old(uselocale(impl.locale)) {
+      if (impl.screen != nullptr) set_term(impl.screen);
+    }
+    ~Enter() { uselocale(old); }
+    locale_t old;
+  };
+
+  void Open();
+  void InitColours();
+  void Render(const Screen& s);
+  void DrawCell(int row, int col, const Cell& c);
+  void PlaceCursor(const Screen& s);
+  void ShowNotice();
+  void Resized();
+  bool Take(int rc, wint_t wc);
+  bool InputLost() const;
+  void Close(const Screen* finalScreen);
+};
+
+TerminalBackend::TerminalBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  impl_->Open();
+}
+
+TerminalBackend::~TerminalBackend() { impl_->Close(nullptr); }
+
+void TerminalBackend::Impl::Open() {
+  in = options.in != nullptr ? options.in : stdin;
+  out = options.out != nullptr ? options.out : stdout;
+  locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  Enter enter(*this);
+
+  restore.inFd = fileno(in);
+  restore.outFd = fileno(out);
+  restore.haveModes = isatty(restore.inFd) && tcgetattr(restore.inFd, &restore.modes) == 0;
+  if (options.handleSignals) {
+    // Installed before curses starts, so that curses leaves these signals
+    // to us; a signal the caller ignores (nohup) stays ignored.
+    struct sigaction act {};
+    act.sa_handler = RestoreAndEnd;
+    sigemptyset(&act.sa_mask);
+    for (int sig : kSignals) sigaddset(&act.sa_mask, sig);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+      sigaction(kSignals[i], nullptr, &previous[i]);
+      if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &act, nullptr);
+    }
+  }
+
+  use_tioctl(TRUE);
+  screen = newterm(options.term, out, in);
+  if (screen == nullptr) {
+    Close(nullptr);
+    throw std::runtime_error("the terminal type is unknown");
+  }
+  set_term(screen);
+  if (options.rows > 0 && options.cols > 0) resizeterm(options.rows, options.cols);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMs);
+  InitColours();
+  for (int b = 0; b < 256; ++b) glyphFits[b] = wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(b)))) == 1;
+
+  std::string block = Capability("Ss");
+  if (!block.empty()) {
+    blockCursor = tiparm(block.c_str(), 2);
+    underlineCursor = tiparm(block.c_str(), 4);
+    resetCursor = Capability("Se");
+    if (resetCursor.empty()) resetCursor = tiparm(block.c_str(), 0);
+  }
+
+  // CAN first: it ends an escape sequence that was cut off half sent.
+  std::string sequence = "\x18" + Capability("sgr0") + Capability("op") + resetCursor + Capability("cnorm") +
+                         Capability("rmkx") + Capability("rmcup");
+  restore.sequenceLength = std::min(sequence.size(), sizeof restore.sequence);
+  std::memcpy(restore.sequence, sequence.data(), restore.sequenceLength);
+  restore.leaveFinalScreen = options.leaveFinalScreen;
+  restore.style = TextStyle{colours, utf8};
+  if (options.handleSignals) g_signalRestore = &restore;
+}
+
+void TerminalBackend::Impl::InitColours() {
+  if (!has_colors() || start_color() != OK || COLORS < 8) {
+    colours = ColourMode::None;
+    return;
+  }
+  auto colour = [](int dos) { return static_cast<short>(AnsiColour(dos & 7) + (dos >= 8 ? 8 : 0)); };
+  if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
+    colours = ColourMode::Sixteen;
+    for (int fg = 0; fg < 16; ++fg)
+      for (int bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), colour(fg), colour(bg));
+    return;
+  }
+  colours = ColourMode::Eight;
+  // 64 combinations; a terminal with just 64 pairs has pair 0 fixed to its
+  // own colours, so pair 0 is declared black on black and takes that one.
+  pairBase = COLOR_PAIRS > 64 ? 1 : 0;
+  if (pairBase == 0) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  for (int fg = 0; fg < 8; ++fg)
+    for (int bg = 0; bg < 8; ++bg)
+      if (pairBase + fg * 8 + bg > 0) init_pair(static_cast<short>(pairBase + fg * 8 + bg), colour(fg), colour(bg));
+}
+
+void TerminalBackend::Impl::DrawCell(int row, int col, const Cell& c) {
+  int fg = c.fg & 15;
+  attr_t attrs = (c.fg & 16) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  switch (colours) {
+    case ColourMode::Sixteen:
+      pair = static_cast<short>(1 + fg * 8 + (c.bg & 7));
+      break;
+    case ColourMode::Eight:
+      pair = static_cast<short>(pairBase + (fg & 7) * 8 + (c.bg & 7));
+      if (fg >= 8) attrs |= A_BOLD;
+      break;
+    case ColourMode::None:
+      if (fg >= 8) attrs |= A_BOLD;
+      if (c.bg != 0) attrs |= A_REVERSE;
+      break;
+  }
+  if (utf8 && glyphFits[c.ch]) {
+    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(c.ch)), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row - 1, col - 1, &cell);
+  } else {
+    mvwaddch(stdscr, row - 1, col - 1,
+             static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(c.ch))) | attrs | COLOR_PAIR(pair));
+  }
+}
+
+void TerminalBackend::Impl::PlaceCursor(const Screen& s) {
+  // Insert mode's full block and overwrite mode's underline must look
+  // different: by the terminal's cursor style where it has one, otherwise
+  // by its "very visible" cursor for the block.
+  bool block = !(s.shapeStart >= 5 && s.shapeStart <= s.shapeStop);
+  int level = 0;
+  if (s.cursorVisible) level = (blockCursor.empty() && block) ? 2 : 1;
+  if (!blockCursor.empty() && s.cursorVisible && shapeShown != static_cast<int>(block)) {
+    putp(block ? blockCursor.c_str() : underlineCursor.c_str());
+    shapeShown = block;
+  }
+  wmove(stdscr, s.row - 1, std::min(s.col, kCols) - 1);
+  if (level != cursorShown) {
+    curs_set(level);
+    cursorShown = level;
+  }
+}
+
+void TerminalBackend::Impl::Render(const Screen& s) {
+  latest = &s;
+  restore.latest = &s;
+  lastRender = HostMonotonic();
+  if (LINES < kRows || COLS < kCols) {
+    if (!tooSmall) ShowNotice();
+    return;
+  }
+  if (tooSmall) {
+    tooSmall = false;
+    werase(stdscr);
+    shownValid = false;
+  }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      if (!shownValid || s.cells[r][c] != shown[r][c]) {
+        DrawCell(r + 1, c + 1, s.cells[r][c]);
+        shown[r][c] = s.cells[r][c];
+      }
+  shownValid = true;
+  PlaceCursor(s);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Impl::ShowNotice() {
+  tooSmall = true;
+  shownValid = false;
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  std::string size = "It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+  const std::string notice[] = {"Please enlarge this terminal", "to at least 80 x 25.", size,
+                               "Keys are ignored until then."};
+  int row = 0;
+  for (const auto& line : notice)
+    if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), std::max(COLS, 0));
+  curs_set(0);
+  cursorShown = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::Impl::Resized() {
+  // The terminal may have lost or moved what it showed: paint it all again.
+  shownValid = false;
+  clearok(curscr, TRUE);
+  if (LINES < kRows || COLS < kCols) {
+    ShowNotice();
+    return;
+  }
+  werase(stdscr);
+  tooSmall = false;
+  if (latest != nullptr) Render(*latest);
+}
+
+bool TerminalBackend::Impl::Take(int rc, wint_t wc) {
+  DosKey key;
+  if (rc == KEY_CODE_YES) {
+    if (wc == KEY_RESIZE) {
+      Resized();
+      return false;
+    }
+    auto term = FromCurses(wc);
+    if (!term) return false;
+    key = DosKeyFor(*term);
+  } else {
+    key = DosKeyForChar(static_cast<char32_t>(wc));
+  }
+  // Keys typed blind while the screen cannot be shown are not acted on.
+  if (tooSmall || key.count == 0) return false;
+  for (int i = 0; i < key.count; ++i) pending.push_back(key.bytes[i]);
+  return true;
+}
+
+bool TerminalBackend::Impl::InputLost() const {
+  pollfd p{restore.inFd, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void TerminalBackend::Impl::Close(const Screen* finalScreen) {
+  if (closed) return;
+  closed = true;
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kSignals) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  if (screen != nullptr) {
+    Enter enter(*this);
+    if (!resetCursor.empty()) putp(resetCursor.c_str());
+    endwin();
+    if (finalScreen != nullptr && options.leaveFinalScreen) {
+      std::string text = ScreenText(*finalScreen, TextStyle{colours, utf8});
+      std::fwrite(text.data(), 1, text.size(), out);
+      std::fflush(out);
+    }
+    delscreen(screen);
+    screen = nullptr;
+  }
+  if (g_signalRestore == &restore) g_signalRestore = nullptr;
+  if (options.handleSignals)
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (locale != static_cast<locale_t>(0)) {
+    freelocale(locale);
+    locale = static_cast<locale_t>(0);
+  }
+}
+
+void TerminalBackend::Changed(const Screen& s) {
+  impl_->latest = &s;
+  impl_->restore.latest = &s;
+  // Most prints come between two waits; showing them at a steady pace keeps
+  // a long pass as fast as its files allow.
+  if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) return;
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+void TerminalBackend::Show(const Screen& s) {
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+int TerminalBackend::NextChar() {
+  Impl& m = *impl_;
+  if (m.pending.empty() && !m.lost) {
+    Impl::Enter enter(m);
+    wtimeout(stdscr, -1);
+    int failures = 0;
+    while (m.pending.empty()) {
+      wint_t wc = 0;
+      int rc = wget_wch(stdscr, &wc);
+      if (rc == ERR) {
+        // A blocking read fails only when a signal cut it short or the
+        // terminal has gone; the second must end the wait, not spin.
+        if (m.InputLost() || ++failures > 100) {
+          m.lost = true;
+          break;
+        }
+        continue;
+      }
+      failures = 0;
+      m.Take(rc, wc);
+    }
+  }
+  if (m.pending.empty()) return kEndOfInput;
+  int ch = m.pending.front();
+  m.pending.pop_front();
+  return ch;
+}
+
+void TerminalBackend::Bell() {
+  Impl::Enter enter(*impl_);
+  beep();
+}
+
+double TerminalBackend::Timer() { return HostTimer(); }
+std::string TerminalBackend::Date() { return HostDate(); }
+
+void TerminalBackend::Sleep(double seconds) {
+  Impl& m = *impl_;
+  double end = HostMonotonic() + seconds;
+  if (m.lost) {
+    HostSleep(seconds);
+    return;
+  }
+  Impl::Enter enter(m);
+  int failures = 0;
+  // Wait on the keyboard rather than the clock alone: keys typed meanwhile
+  // are kept for later, as the DOS keyboard buffer kept them, and a resize
+  // is painted at once.
+  for (;;) {
+    double left = end - HostMonotonic();
+    if (left <= 0) break;
+    wtimeout(stdscr, std::max(1, static_cast<int>(std::ceil(left * 1000))));
+    wint_t wc = 0;
+    int rc = wget_wch(stdscr, &wc);
+    if (rc == ERR) {
+      if (end - HostMonotonic() > 0.005 && (m.InputLost() || ++failures > 100)) {
+        m.lost = true;
+        HostSleep(end - HostMonotonic());
+        break;
+      }
+      continue;
+    }
+    m.Take(rc, wc);
+  }
+  wtimeout(stdscr, -1);
+}
+
+void TerminalBackend::Finish(const Screen& s) { impl_->Close(&s); }
+
+ColourMode TerminalBackend::colours() const { return impl_->colours; }
+bool TerminalBackend::utf8() const { return impl_->utf8; }
+
+}  // namespace platform
