@@ -9,7 +9,7 @@ namespace {
 using testsupport::ConsoleRig;
 using testsupport::HasText;
 
-const editor::FrameSpec kSpec{"Enter Something \xC4\xC4> ", 20, 8, 38, 5, -1, {21, 22}};
+const editor::FrameSpec kSpec{"Enter Something \xC4\xC4> ", 20, 8, 40, 5, -1, {21, 22}};
 
 TEST(EditingFrame, PromptAndFieldThenAnswer) {
   ConsoleRig rig;
@@ -23,7 +23,7 @@ TEST(EditingFrame, PromptAndFieldThenAnswer) {
   // yellow on blue.
   const auto& atFirstKey = rig.backend.waits().front().screen;
   EXPECT_TRUE(HasText(atFirstKey, 21, 20, "Enter Something \xC4\xC4> ", 8));
-  EXPECT_TRUE(HasText(atFirstKey, 21, 38, "     ", 14, 1));
+  EXPECT_TRUE(HasText(atFirstKey, 21, 40, "     ", 14, 1));
   // Afterwards the editor's rows are blank.
   EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), 21));
   EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), 22));
