@@ -1,2 +1,16 @@
-// Not yet built: the editor's entry point comes with its start-up.
-int main() { return 1; }
+// corbiel: the board's user file editor, on the user's terminal.
+#include "editor/startup.h"
+#include "platform/errors.h"
+#include "platform/terminal.h"
+
+int main(int argc, char** argv) {
+  std::string commandLine = editor::MakeCommandLine(argc, argv);
+  // The end of input quits, as the quit command does: without a terminal
+  // nobody can answer a prompt.
+  return platform::RunOnTerminal(
+      [&](platform::Console& con) {
+        int status = editor::RunEditorMain(con, commandLine);
+        if (status != 0) throw platform::ProgramExit{status};
+      },
+      platform::EndOfInput::Quit);
+}
