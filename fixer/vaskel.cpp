@@ -1,1 +1,198 @@
 #include "fixer/vaskel.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/errors.h"
+#include "shared/errhndl.h"
+#include "shared/file_tests.h"
+#include "shared/number_format.h"
+#include "shared/screen_helpers.h"
+#include "shared/user_file.h"
+#include "shared/user_record.h"
+
+namespace fixer {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+
+struct Piece {
+  const char* text;
+  int colour;
+};
+
+void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces) {
+  con.Locate(row, col);
+  for (const Piece& p : pieces) {
+    con.Color(p.colour, 0);
+    con.Print(p.text, false);
+  }
+  con.NewLine();
+}
+
+// Runs the pass and gives the number of records written back.
+int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
+  con.Cls();
+  shared::CENTER(con, "Processing User Data File....Please Wait....", 11, 31);
+  con.Locate(12, 18);
+  con.Color(8, 0);
+  con.Print("User Record #........: ", false);
+
+  if (!shared::DirExists(mainDir)) FixerFatalError(con, 101);
+  std::string path = mainDir;
+  path += (!path.empty() && path.back() == '\\') ? "MWORK\\USERS.DAT" : "\\MWORK\\USERS.DAT";
+  if (!shared::FileExists(path)) FixerFatalError(con, 102);
+
+  shared::UserFile file(path);
+  int64_t count = file.Count();
+  int32_t updated = 0;
+  shared::UserRecord rec;
+  for (int64_t i = 1; i <= count; ++i) {
+    // A trailing partial record reads with zeros for its missing bytes and,
+    // when repaired, goes back over only the bytes the file holds: the file
+    // keeps its length.
+    file.ReadRecord(i, rec);
+    con.Locate(12, 52);
+    con.Color(15, 0);
+    con.Print(std::to_string(i), true);
+    if (rec.Get(shared::fields::CallCount) <= 0) {
+      rec.Set(shared::fields::CallCount, 1);
+      file.WriteRecordWithin(i, rec);
+      ++updated;
+    }
+  }
+  // Each repair went out with its own write; one flush puts them all on the
+  // device before the summary says they are done.
+  if (updated > 0) file.Sync();
+  return updated;
+}
+
+void Summary(platform::Console& con, int32_t updated, double elapsed) {
+  con.Cls();
+  con.Locate(12, 1);
+  con.NewLine();
+  con.Color(9, 0);
+  con.Print("Number of Records Updated......:", false);
+  con.Color(15, 0);
+  con.Print(shared::ConsoleNumber(updated), true);
+  con.NewLine();
+  con.Print("Time Elapsed...................:", false);
+  con.Color(14, 0);
+  con.Print(StarPicture(elapsed), false);
+  con.Print(" Seconds Elapsed", true);
+}
+
+void WaitForKey(platform::Console& con) {
+  shared::CENTER(con, "Press Any Key To Continue....", 20, 10);
+  try {
+    // An extended key is NUL and its scan code: take both, so that nothing
+    // of the key is left behind for the shell.
+    if (con.ReadChar() == 0) con.ReadChar();
+  } catch (const platform::InputEnded&) {
+    // No key can come any more: go on as if one had been pressed.
+  }
+}
+
+void Credit(platform::Console& con) {
+  con.Color(7, 0);
+  con.Cls();
+  PrintPieces(con, 12, 25,
+              {{"Tha", 15}, {"nk", 7}, {"s ", 8}, {"F", 15}, {"o", 10}, {"r ", 2}, {"Us", 15}, {"i", 11}, {"ng ", 3}});
+  PrintPieces(con, 13, 30, {{"V", 8}, {"a", 7}, {"s", 15}, {"k", 10}, {"e", 2}, {"l", 7}});
+  PrintPieces(con, 14, 33, {{" by ", 7}});
+  PrintPieces(con, 15, 34, {{"Brandell", 8}});
+}
+
+[[noreturn]] void End(platform::Console& con, int status) {
+  con.Finish();
+  throw platform::ProgramExit{status};
+}
+
+}  // namespace
+
+std::string MakeCommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  size_t start = line.find_first_not_of(' ');
+  line.erase(0, start == std::string::npos ? line.size() : start);
+  for (char& c : line)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return line;
+}
+
+std::string StarPicture(double value) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.3f", value);
+  std::string text = digits;
+  // A number wider than the picture is shown whole, as the console's
+  // formatted print did, with "%" in front to mark the overflow.
+  if (text.size() > 11) return "%" + text;
+  return std::string(11 - text.size(), '*') + text;
+}
+
+void FixerFatalError(platform::Console& con, int number) {
+  using shared::CENTER;
+  switch (number) {
+    case 101:
+      con.Cls();
+      CENTER(con, "I Couldn't Find the Directory Specified on the Command Line.", 3, 10);
+      CENTER(con, "Please Try again with the CORRECT Directory.", 4, 11);
+      break;
+    case 102:
+      con.Cls();
+      CENTER(con, "Sorry, but The User File Does NOT exist in the Path Specified.", 3, 9);
+      CENTER(con, "Please Try Again With a Corrected Path.", 4, 10);
+      break;
+    case 103:
+      con.Cls();
+      CENTER(con, "You Did Not Specify a Command Line. Try Again.", 5, 9);
+      CENTER(con, "The Correct Syntax is:", 6, 10);
+      CENTER(con, "VASKEL C:\\Dunvik", 8, 15);
+      CENTER(con, "Where C:\\Dunvik is your Main Dunvik Directory!!", 9, 8);
+      break;
+    default: {
+      std::string message = shared::ERRHNDL(number);
+      con.Cls();
+      con.Locate(2, 5);
+      con.Color(15, 0);
+      con.Print("UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!!", true);
+      con.Locate(4, 6);
+      con.Color(8, 0);
+      con.Print("Error Code..:", false);
+      con.Color(14, 0);
+      con.Print(shared::ConsoleNumber(number), true);
+      con.Locate(5, 6);
+      con.Color(9, 0);
+      con.Print("Error Description..: ", false);
+      con.Color(14, 0);
+      con.Print(message, true);
+      break;
+    }
+  }
+  End(con, 1);
+}
+
+void RunFixer(platform::Console& con, const std::string& commandLine) {
+  try {
+    if (commandLine.empty()) FixerFatalError(con, 103);
+    double start = con.Timer();
+    int32_t updated = RecordPass(con, commandLine);
+    double elapsed = con.Timer() - start;
+    // The clock starts again at 0 at midnight.
+    if (elapsed < 0) elapsed += kSecondsPerDay;
+    Summary(con, updated, elapsed);
+    WaitForKey(con);
+    Credit(con);
+  } catch (const platform::RunTimeError& e) {
+    FixerFatalError(con, e.number());
+  } catch (const std::bad_alloc&) {
+    FixerFatalError(con, 7);  // "Out of memory"
+  }
+  End(con, 0);
+}
+
+}  // namespace fixer

@@ -1,6 +1,7 @@
 #pragma once
-#include "platform/console.h"
 #include <string>
+
+#include "platform/console.h"
 
 namespace fixer {
 
@@ -10,5 +11,11 @@ std::string MakeCommandLine(int argc, char** argv);
 // One run of the fixer on the command line; ends by throwing
 // platform::ProgramExit (0 after the credit, 1 after a fatal screen).
 [[noreturn]] void RunFixer(platform::Console& con, const std::string& commandLine);
+// The fixer's failure handler: clears the screen, draws the screen for the
+// number, and ends the program with status 1.
+[[noreturn]] void FixerFatalError(platform::Console& con, int number);
+// A value in the picture "**#####.###": rounded to three decimals, right
+// aligned in 11 places, the places the number leaves empty filled with "*".
+std::string StarPicture(double value);
 
 }  // namespace fixer

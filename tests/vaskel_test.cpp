@@ -1,0 +1,367 @@
+// The fixer end to end on the scripted console: its screens, the bytes it
+// leaves in the user file, and its failures.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <deque>
+#include <optional>
+
+#include "fixer/vaskel.h"
+#include "platform/errors.h"
+#include "platform/fault_injection.h"
+#include "support/board_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using platform::Screen;
+using shared::UserRecord;
+using testsupport::HasText;
+using testsupport::MakeUser;
+using testsupport::RowBlank;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+// The scripted backend, plus what a test of the pass needs: the pass draws
+// without waiting, so its screen is caught as it changes, and the clock can
+// be given the readings a real pass would see.
+class FixerBackend : public platform::ScriptedBackend {
+ public:
+  std::deque<double> timerReadings;
+  std::optional<Screen> passScreen;
+  std::vector<std::string> counters;  // the record numbers shown, in order
+
+  void Changed(const Screen& s) override {
+    if (s.Text(11).find("Processing") == std::string::npos) return;
+    passScreen = s;
+    std::string shown = s.Text(12, 52, 60);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (!shown.empty() && (counters.empty() || counters.back() != shown)) counters.push_back(shown);
+  }
+  double Timer() override {
+    if (timerReadings.empty()) return ScriptedBackend::Timer();
+    double t = timerReadings.front();
+    timerReadings.pop_front();
+    return t;
+  }
+};
+
+struct Line {
+  int row;
+  int col;
+  std::string text;
+  int colour;
+};
+
+void ExpectOnlyLines(const Screen& s, const std::vector<Line>& lines, const std::string& what) {
+  std::vector<bool> used(26, false);
+  for (const Line& l : lines) {
+    EXPECT_TRUE(HasText(s, l.row, l.col, l.text, l.colour)) << what;
+    used[l.row] = true;
+  }
+  for (int r = 1; r <= 25; ++r) {
+    if (!used[r]) {
+      EXPECT_TRUE(RowBlank(s, r)) << what << ": row " << r << " reads '" << testsupport::Trimmed(s, r) << "'";
+    }
+  }
+}
+
+class VaskelTest : public ::testing::Test {
+ protected:
+  TempDir root;
+  ScopedEnv drive{"DOS_DRIVE_C", root.str()};
+  FixerBackend backend;
+  platform::Console con{backend, platform::EndOfInput::PressEnter};
+
+  void TearDown() override { platform::faults::ClearAll(); }
+
+  void WriteUsers(const std::string& bytes) { root.Write("DUNVIK/MWORK/USERS.DAT", bytes); }
+  void WriteUsers(const std::vector<UserRecord>& users) { WriteUsers(testsupport::UserFileBytes(users)); }
+  std::string Users() const { return root.Read("DUNVIK/MWORK/USERS.DAT"); }
+
+  // Runs the fixer as its command line would and gives its exit status.
+  int Run(std::vector<std::string> args = {"C:\\DUNVIK"}) { return Run(con, args); }
+  static int Run(platform::Console& console, std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>("vaskel")};
+    for (auto& a : args) argv.push_back(a.data());
+    try {
+      fixer::RunFixer(console, fixer::MakeCommandLine(static_cast<int>(argv.size()), argv.data()));
+    } catch (const platform::ProgramExit& e) {
+      return e.status;
+    }
+  }
+  // The screen as it stood at the wait for a key.
+  const Screen& KeyWaitScreen() const {
+    for (const auto& w : backend.waits())
+      if (w.kind == platform::ScriptedBackend::Wait::Key) return w.screen;
+    static const Screen none;
+    ADD_FAILURE() << "the fixer did not wait for a key";
+    return none;
+  }
+};
+
+std::vector<Line> SummaryLines(const std::string& count, const std::string& elapsed) {
+  return {{13, 1, "Number of Records Updated......:", 9},
+          {13, 33, count, 15},
+          {15, 1, "Time Elapsed...................:", 15},
+          {15, 33, elapsed, 14},
+          {15, 44, " Seconds Elapsed", 14},
+          {20, 26, "Press Any Key To Continue....", 10}};
+}
+
+TEST_F(VaskelTest, PassSummaryKeyAndCredit) {
+  WriteUsers({MakeUser("One", 5), MakeUser("Two", 0), MakeUser("Three", -5), MakeUser("Four", 32767),
+              MakeUser("Five", 1)});
+  backend.timerReadings = {1000.0, 1003.5};
+  backend.Type("x");
+  EXPECT_EQ(Run(), 0);
+
+  ASSERT_TRUE(backend.passScreen.has_value());
+  ExpectOnlyLines(*backend.passScreen,
+                  {{11, 18, "Processing User Data File....Please Wait....", 31},
+                   {12, 18, "User Record #........: ", 8},
+                   {12, 52, "5", 15}},
+                  "pass");
+  EXPECT_EQ(backend.counters, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+  ExpectOnlyLines(KeyWaitScreen(), SummaryLines(" 2 ", "******3.500"), "summary");
+  EXPECT_EQ(backend.pendingKeys(), 0u);
+
+  ASSERT_TRUE(backend.finished());
+  ExpectOnlyLines(backend.finalScreen(),
+                  {{12, 25, "Tha", 15}, {12, 28, "nk", 7}, {12, 30, "s ", 8}, {12, 32, "F", 15},
+                   {12, 33, "o", 10},   {12, 34, "r ", 2}, {12, 36, "Us", 15}, {12, 38, "i", 11},
+                   {12, 39, "ng ", 3},  {13, 30, "V", 8},  {13, 31, "a", 7},   {13, 32, "s", 15},
+                   {13, 33, "k", 10},   {13, 34, "e", 2},  {13, 35, "l", 7},   {14, 33, " by ", 7},
+                   {15, 34, "Brandell", 8}},
+                  "credit");
+}
+
+TEST_F(VaskelTest, OnlyRepairedRecordsChangeAndOnlyInCallCount) {
+  const std::vector<int16_t> counts = {5, 0, -5, 32767, 1, -32768, 2};
+  std::vector<UserRecord> users;
+  for (size_t i = 0; i < counts.size(); ++i) users.push_back(MakeUser("User " + std::to_string(i + 1), counts[i]));
+  WriteUsers(users);
+  const std::string before = Users();
+
+  EXPECT_EQ(Run(), 0);
+  const std::string after = Users();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t r = 0; r < counts.size(); ++r) {
+    for (size_t i = 0; i < 256; ++i) {
+      size_t at = r * 256 + i;
+      bool countByte = i == 135 || i == 136;
+      if (counts[r] <= 0 && countByte) {
+        EXPECT_EQ(static_cast<uint8_t>(after[at]), i == 135 ? 1 : 0) << "record " << r + 1 << " byte " << i;
+      } else {
+        EXPECT_EQ(after[at], before[at]) << "record " << r + 1 << " byte " << i;
+      }
+    }
+  }
+  EXPECT_TRUE(HasText(KeyWaitScreen(), 13, 33, " 3 ", 15));
+
+  // A second pass finds nothing to do.
+  FixerBackend again;
+  platform::Console con2(again, platform::EndOfInput::PressEnter);
+  EXPECT_EQ(Run(con2, {"C:\\DUNVIK"}), 0);
+  EXPECT_EQ(Users(), after);
+  const Screen* summary = nullptr;
+  for (const auto& w : again.waits())
+    if (w.kind == platform::ScriptedBackend::Wait::Key) summary = &w.screen;
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(HasText(*summary, 13, 33, " 0 ", 15));
+}
+
+TEST_F(VaskelTest, MainDirectoryInAnyFormFindsTheSameFile) {
+  const std::vector<std::vector<std::string>> forms = {
+      {"C:\\DUNVIK"}, {"C:\\DUNVIK\\"}, {"c:\\dunvik"}, {"  c:/Dunvik/"}, {root.str() + "/DUNVIK"}};
+  for (const auto& args : forms) {
+    WriteUsers({MakeUser("One", 0)});
+    FixerBackend b;
+    platform::Console c(b, platform::EndOfInput::PressEnter);
+    EXPECT_EQ(Run(c, args), 0) << args[0];
+    EXPECT_EQ(static_cast<uint8_t>(Users()[135]), 1) << args[0];
+  }
+}
+
+TEST_F(VaskelTest, FatalScreens) {
+  WriteUsers({MakeUser("One", 0)});
+  root.Write("EMPTY/MWORK/OTHER.DAT", "x");
+  ::unsetenv("DOS_DRIVE_Q");
+  const std::vector<Line> screen101 = {
+      {3, 10, "I Couldn't Find the Directory Specified on the Command Line.", 10},
+      {4, 18, "Please Try again with the CORRECT Directory.", 11}};
+  const std::vector<Line> screen102 = {
+      {3, 9, "Sorry, but The User File Does NOT exist in the Path Specified.", 9},
+      {4, 20, "Please Try Again With a Corrected Path.", 10}};
+  const std::vector<Line> screen103 = {{5, 17, "You Did Not Specify a Command Line. Try Again.", 9},
+                                       {6, 29, "The Correct Syntax is:", 10},
+                                       {8, 32, "VASKEL C:\\Dunvik", 15},
+                                       {9, 16, "Where C:\\Dunvik is your Main Dunvik Directory!!", 8}};
+  struct Case {
+    std::vector<std::string> args;
+    const std::vector<Line>& screen;
+  };
+  const Case cases[] = {
+      {{}, screen103},
+      {{"   "}, screen103},
+      {{"C:\\NOWHERE"}, screen101},
+      {{"C:\\DUNVIK\\MWORK\\USERS.DAT"}, screen101},  // a plain file
+      {{"C:\\DUNVIK", "EXTRA"}, screen101},           // more words are part of the name
+      {{"Q:\\DUNVIK"}, screen101},                    // a drive with no mapping
+      {{"C:\\EMPTY"}, screen102},
+      {{"C:\\"}, screen102},
+  };
+  const std::string before = Users();
+  for (const Case& c : cases) {
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    b.Type("x");
+    std::string what = c.args.empty() ? "no argument" : "'" + c.args[0] + "'";
+    EXPECT_EQ(Run(console, c.args), 1) << what;
+    EXPECT_TRUE(b.finished()) << what;
+    ExpectOnlyLines(b.finalScreen(), c.screen, what);
+    EXPECT_EQ(b.pendingKeys(), 1u) << what << ": a fatal screen waits for no key";
+  }
+  EXPECT_EQ(Users(), before);
+}
+
+TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreen) {
+  struct Case {
+    platform::faults::Op op;
+    int err;
+    int skip;
+    std::string number;
+    std::string message;
+    int repaired;  // records written before the failure
+  };
+  const Case cases[] = {
+      {platform::faults::Op::Write, ENOSPC, 1, " 61 ", "Disk full", 1},
+      {platform::faults::Op::Write, 0, 0, " 61 ", "Disk full", 0},
+      {platform::faults::Op::Read, EIO, 2, " 57 ", "Device I/O error", 2},
+      {platform::faults::Op::Sync, EIO, 0, " 57 ", "Device I/O error", 3},
+  };
+  for (const Case& c : cases) {
+    WriteUsers({MakeUser("One", 0), MakeUser("Two", 0), MakeUser("Three", -1)});
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    platform::faults::Inject(c.op, c.err, c.skip);
+    EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1) << c.message;
+    platform::faults::ClearAll();
+    ExpectOnlyLines(
+        b.finalScreen(),
+        // The 77-character line starts in column 5, so its last "!" goes on
+        // at column 1 of the next row, as the console wraps.
+        {{2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!", 15},
+         {3, 1, "!", 15},
+         {4, 6, "Error Code..:", 8},
+         {4, 19, c.number, 14},
+         {5, 6, "Error Description..: ", 9},
+         {5, 27, c.message, 14}},
+        c.message);
+    std::string bytes = Users();
+    for (int r = 0; r < 3; ++r) {
+      int16_t count = static_cast<int16_t>(static_cast<uint8_t>(bytes[r * 256 + 135]) |
+                                           static_cast<uint8_t>(bytes[r * 256 + 136]) << 8);
+      EXPECT_EQ(count, r < c.repaired ? 1 : (r == 2 ? -1 : 0)) << c.message << ": record " << r + 1;
+    }
+  }
+}
+
+TEST_F(VaskelTest, TrailingPartialRecordIsReadWithZerosAndNeverGrows) {
+  struct Case {
+    size_t tail;      // bytes of the third record that the file holds
+    int updated;
+    bool countHeld;   // the tail holds CallCount's two bytes
+  };
+  const Case cases[] = {
+      {200, 1, true},    // counted, and its -3 is in the file
+      {130, 1, false},   // counted; its count reads as 0 and the file has no bytes to change
+      {128, 0, false},   // half a record after an even count: not counted
+      {100, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = testsupport::UserFileBytes({MakeUser("One", 5), MakeUser("Two", 5), MakeUser("Tail", -3)});
+    bytes.resize(512 + c.tail);
+    WriteUsers(bytes);
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 0) << c.tail;
+    std::string after = Users();
+    ASSERT_EQ(after.size(), bytes.size()) << c.tail;
+    if (c.countHeld) {
+      EXPECT_EQ(after.substr(512 + 135, 2), std::string("\1\0", 2));
+      bytes.replace(512 + 135, 2, std::string("\1\0", 2));
+    }
+    EXPECT_EQ(after, bytes) << c.tail;
+    std::string shown = " " + std::to_string(c.updated) + " ";
+    EXPECT_TRUE(HasText(b.waits().back().screen, 13, 33, shown, 15)) << c.tail;
+  }
+}
+
+TEST_F(VaskelTest, EmptyUserFileShowsNoRecordNumber) {
+  WriteUsers(std::string());
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(backend.passScreen.has_value());
+  EXPECT_TRUE(backend.counters.empty());
+  EXPECT_TRUE(HasText(KeyWaitScreen(), 13, 33, " 0 ", 15));
+  EXPECT_EQ(Users(), "");
+}
+
+TEST_F(VaskelTest, ElapsedTimeAcrossMidnight) {
+  WriteUsers({MakeUser("One", 3)});
+  backend.timerReadings = {86399.5, 2.61};
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(HasText(KeyWaitScreen(), 15, 33, "******3.110", 14));
+}
+
+TEST_F(VaskelTest, KeyWaitTakesAWholeExtendedKeyOrTheEndOfInput) {
+  WriteUsers({MakeUser("One", 3)});
+  backend.TypeScan(59);
+  backend.Type("q");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(backend.pendingKeys(), 1u);  // F1 is taken whole, "q" stays
+
+  // A console that ends the session at the end of input still reaches the
+  // credit: the fixer has nothing left to do but show it.
+  FixerBackend b;
+  platform::Console quitting(b, platform::EndOfInput::Quit);
+  EXPECT_EQ(Run(quitting, {"C:\\DUNVIK"}), 0);
+  EXPECT_TRUE(HasText(b.finalScreen(), 15, 34, "Brandell", 8));
+}
+
+TEST(StarPicture, ElevenPlacesFilledWithAsterisks) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {3.5, "******3.500"},    {125.25, "****125.250"}, {0.11, "******0.110"}, {0, "******0.000"},
+      {9.9996, "*****10.000"}, {86399.5, "**86399.500"}, {1234567.0, "1234567.000"},
+      {12345678.0, "%12345678.000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixer::StarPicture(c.value), c.shown) << c.value;
+}
+
+TEST(FixerCommandLine, JoinedTrimmedAndInCapitals) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"   "}, ""},
+      {{"  c:\\dunvik"}, "C:\\DUNVIK"},
+      {{"c:\\a", "b c"}, "C:\\A B C"},
+      {{"/srv/Bbs/"}, "/SRV/BBS/"},
+      {{"d:\\\x82t\xe9"}, "D:\\\x82T\xe9"},  // only a to z change
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::vector<char*> argv{const_cast<char*>("vaskel")};
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(fixer::MakeCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
+  }
+}
+
+}  // namespace
