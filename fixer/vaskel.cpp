@@ -104,10 +104,9 @@ void Credit(platform::Console& con) {
   PrintPieces(con, 15, 34, {{"Brandell", 8}});
 }
 
-[[noreturn]] void End(platform::Console& con, int status) {
-  con.Finish();
-  throw platform::ProgramExit{status};
-}
+// The screen stays as it is: whoever runs the program leaves it for the
+// user to see.
+[[noreturn]] void End(int status) { throw platform::ProgramExit{status}; }
 
 }  // namespace
 
@@ -173,7 +172,7 @@ void FixerFatalError(platform::Console& con, int number) {
       break;
     }
   }
-  End(con, 1);
+  End(1);
 }
 
 void RunFixer(platform::Console& con, const std::string& commandLine) {
@@ -192,7 +191,7 @@ void RunFixer(platform::Console& con, const std::string& commandLine) {
   } catch (const std::bad_alloc&) {
     FixerFatalError(con, 7);  // "Out of memory"
   }
-  End(con, 0);
+  End(0);
 }
 
 }  // namespace fixer

@@ -127,8 +127,7 @@ TEST_F(VaskelTest, PassSummaryKeyAndCredit) {
   ExpectOnlyLines(KeyWaitScreen(), SummaryLines(" 2 ", "******3.500"), "summary");
   EXPECT_EQ(backend.pendingKeys(), 0u);
 
-  ASSERT_TRUE(backend.finished());
-  ExpectOnlyLines(backend.finalScreen(),
+  ExpectOnlyLines(con.screen(),
                   {{12, 25, "Tha", 15}, {12, 28, "nk", 7}, {12, 30, "s ", 8}, {12, 32, "F", 15},
                    {12, 33, "o", 10},   {12, 34, "r ", 2}, {12, 36, "Us", 15}, {12, 38, "i", 11},
                    {12, 39, "ng ", 3},  {13, 30, "V", 8},  {13, 31, "a", 7},   {13, 32, "s", 15},
@@ -219,8 +218,7 @@ TEST_F(VaskelTest, FatalScreens) {
     b.Type("x");
     std::string what = c.args.empty() ? "no argument" : "'" + c.args[0] + "'";
     EXPECT_EQ(Run(console, c.args), 1) << what;
-    EXPECT_TRUE(b.finished()) << what;
-    ExpectOnlyLines(b.finalScreen(), c.screen, what);
+    ExpectOnlyLines(console.screen(), c.screen, what);
     EXPECT_EQ(b.pendingKeys(), 1u) << what << ": a fatal screen waits for no key";
   }
   EXPECT_EQ(Users(), before);
@@ -249,7 +247,7 @@ TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreen) {
     EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1) << c.message;
     platform::faults::ClearAll();
     ExpectOnlyLines(
-        b.finalScreen(),
+        console.screen(),
         // The 77-character line starts in column 5, so its last "!" goes on
         // at column 1 of the next row, as the console wraps.
         {{2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!", 15},
@@ -327,7 +325,7 @@ TEST_F(VaskelTest, KeyWaitTakesAWholeExtendedKeyOrTheEndOfInput) {
   FixerBackend b;
   platform::Console quitting(b, platform::EndOfInput::Quit);
   EXPECT_EQ(Run(quitting, {"C:\\DUNVIK"}), 0);
-  EXPECT_TRUE(HasText(b.finalScreen(), 15, 34, "Brandell", 8));
+  EXPECT_TRUE(HasText(quitting.screen(), 15, 34, "Brandell", 8));
 }
 
 TEST(StarPicture, ElevenPlacesFilledWithAsterisks) {
