@@ -1,0 +1,108 @@
+// A rename on the largest board a 16-bit record number allows (32,767
+// users): the name editor's whole command (input, index rewrite, record
+// write) and the index update alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "editor/handle_record_command.h"
+#include "editor/namecas2.h"
+#include "editor/user_index.h"
+#include "platform/console.h"
+#include "platform/scripted_backend.h"
+#include "shared/user_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kUsers = 32767;
+constexpr int kRenamed = 16000;
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string UserName(int i) { return "User Number " + std::to_string(i); }
+
+// A board directory with MWORK/USERS.DAT and a sorted MWORK/USERS.IDX.
+struct BigBoard {
+  BigBoard() {
+    dir = fs::temp_directory_path() / ("rename-bench-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "MWORK");
+    std::string users;
+    users.reserve(static_cast<size_t>(kUsers) * shared::UserRecord::kSize);
+    std::vector<editor::UserIndexEntry> entries;
+    for (int i = 1; i <= kUsers; ++i) {
+      shared::UserRecord rec;
+      rec.StoreText(shared::fields::Name, UserName(i));
+      users.append(reinterpret_cast<const char*>(rec.data()), shared::UserRecord::kSize);
+      entries.push_back({editor::CRC32STR(editor::NAMECAS2(UserName(i))), static_cast<int16_t>(i)});
+    }
+    WriteFile(dir / "MWORK" / "USERS.DAT", users);
+    std::string index;
+    for (const auto& e : editor::SortedIndex(entries)) {
+      auto c = static_cast<uint32_t>(e.NameCrc);
+      auto r = static_cast<uint16_t>(e.RecordNo);
+      for (int k = 0; k < 4; ++k) index.push_back(static_cast<char>(c >> (8 * k)));
+      index.push_back(static_cast<char>(r));
+      index.push_back(static_cast<char>(r >> 8));
+    }
+    WriteFile(dir / "MWORK" / "USERS.IDX", index);
+  }
+  ~BigBoard() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+void BM_RenameCommand(benchmark::State& state) {
+  BigBoard board;
+  platform::ScriptedBackend backend;
+  platform::Console con(backend);
+  editor::EditorState st(con);
+  st.ConfigRead = true;
+  st.ConfigEntries[1] = (board.dir / "MWORK" / "USERS.DAT").string();
+  st.ConfigEntries[2] = board.dir.string();
+  st.UserCount = kUsers;
+  st.UserNameTable.assign(kUsers + 1, "");
+  st.userFile = shared::UserFile(st.ConfigEntries[1]);
+  st.CurrentRecord = kRenamed;
+  st.userFile.ReadRecord(kRenamed, st.record);
+
+  bool flip = false;
+  for (auto _ : state) {
+    // Two names in turn, so that every command really renames.
+    backend.Type(flip ? "mary jones\r" : "john smith\r");
+    flip = !flip;
+    editor::RunIdentityEditor(st, 'N');
+    st.KeepScreen = false;
+  }
+  if (st.UserNameTable[kRenamed].empty()) state.SkipWithError("the rename did not happen");
+}
+BENCHMARK(BM_RenameCommand)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateIndexEntry(benchmark::State& state) {
+  BigBoard board;
+  platform::ScriptedBackend backend;
+  platform::Console con(backend);
+  editor::EditorState st(con);
+  st.UserCount = kUsers;
+  const std::string mwork = (board.dir / "MWORK").string();
+  bool flip = false;
+  for (auto _ : state) {
+    std::string name = flip ? "mary jones" : "john smith";
+    flip = !flip;
+    editor::UpdateIndexEntry(st, mwork, name, kRenamed);
+  }
+  if (fs::file_size(board.dir / "MWORK" / "USERS.IDX") != static_cast<uintmax_t>(kUsers) * 6)
+    state.SkipWithError("the index changed its size");
+}
+BENCHMARK(BM_UpdateIndexEntry)->Unit(benchmark::kMillisecond);
+
+}  // namespace
