@@ -39,9 +39,6 @@ std::string Repeat(const std::string& rec, int n) {
 std::vector<platform::Screen> KeyScreens(const ScriptedBackend& b) {
   return testsupport::ScreensAt(b, ScriptedBackend::Wait::Key);
 }
-std::vector<platform::Screen> SleepScreens(const ScriptedBackend& b) {
-  return testsupport::ScreensAt(b, ScriptedBackend::Wait::Sleep);
-}
 
 TEST(AreaLists, LoadOnlyFillsTheTablesAndDrawsNothing) {
   Loaded r(Conferences(5, {2, 5}), Conferences(4, {3}, "Conf"));
@@ -294,8 +291,12 @@ TEST(AreaLists, DialogRefusals) {
     ASSERT_EQ(sleeps.size(), c.first == None ? 1u : 2u);
     for (const auto& s : sleeps) EXPECT_EQ(s.seconds, 2);
     const char* range = "You cannot enter conference values above 9,999 or lower than 0!!";
-    if (c.first == Range) EXPECT_TRUE(HasText(sleeps[0].screen, 21, 1, range, 14, 0));
-    if (c.first == Blank) EXPECT_TRUE(RowBlank(sleeps[0].screen, 21) && RowBlank(sleeps[0].screen, 22));
+    if (c.first == Range) {
+      EXPECT_TRUE(HasText(sleeps[0].screen, 21, 1, range, 14, 0));
+    }
+    if (c.first == Blank) {
+      EXPECT_TRUE(RowBlank(sleeps[0].screen, 21) && RowBlank(sleeps[0].screen, 22));
+    }
     EXPECT_TRUE(HasText(sleeps.back().screen, 21, 22, "That is an Invalid Conference Choice.", 8, 0));
     // The list is left: no list drawn, the rows blank.
     EXPECT_FALSE(r.st.ListShown);
