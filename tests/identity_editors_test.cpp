@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "editor/user_index.h"
+#include "platform/errors.h"
+#include "platform/fault_injection.h"
 #include "field_editor_checks.h"
 
 namespace {
@@ -163,6 +167,22 @@ TEST(NameEditor, SameNameInOtherCaseAndBlankNamesWriteNothing) {
     EXPECT_EQ(rig.board.usersBytes(), rig.before);
     EXPECT_EQ(rig.index(), index);
   }
+}
+
+TEST(NameEditor, FailedIndexUpdateKeepsTheOldName) {
+  RenameRig rig;
+  std::string index = rig.index();
+  platform::faults::Inject(platform::faults::Op::Rename, ENOSPC);
+  try {
+    rig.Run('N', "mary jones\r");
+    ADD_FAILURE() << "the failure was not reported";
+  } catch (const platform::RunTimeError& e) {
+    EXPECT_EQ(e.number(), 61);
+  }
+  platform::faults::ClearAll();
+  EXPECT_EQ(rig.board.usersBytes(), rig.before);
+  EXPECT_EQ(rig.index(), index);
+  EXPECT_EQ(rig.st.UserNameTable[2], "John Doe");
 }
 
 TEST(NameEditor, BoardWithoutIndexStillRenames) {
