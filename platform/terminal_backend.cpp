@@ -134,6 +134,7 @@ struct TerminalBackend::Impl {
   const Screen* latest = nullptr;
 
   std::string blockCursor, underlineCursor, resetCursor;
+  const std::string* shapeWanted = nullptr;  // to be sent after the next update
   std::deque<int> pending;
   bool lost = false;
   bool closed = false;
@@ -157,6 +158,7 @@ struct TerminalBackend::Impl {
   void Render(const Screen& s);
   void DrawCell(int row, int col, const Cell& c);
   void PlaceCursor(const Screen& s);
+  void WriteShape();
   void ShowNotice();
   void Resized();
   bool Take(int rc, wint_t wc);
@@ -288,7 +290,7 @@ void TerminalBackend::Impl::PlaceCursor(const Screen& s) {
   int level = 0;
   if (s.cursorVisible) level = (blockCursor.empty() && block) ? 2 : 1;
   if (!blockCursor.empty() && s.cursorVisible && shapeShown != static_cast<int>(block)) {
-    putp(block ? blockCursor.c_str() : underlineCursor.c_str());
+    shapeWanted = block ? &blockCursor : &underlineCursor;
     shapeShown = block;
   }
   wmove(stdscr, s.row - 1, std::min(s.col, kCols) - 1);
@@ -321,6 +323,16 @@ void TerminalBackend::Impl::Render(const Screen& s) {
   PlaceCursor(s);
   wnoutrefresh(stdscr);
   doupdate();
+  WriteShape();
+}
+
+void TerminalBackend::Impl::WriteShape() {
+  // curses has no call for the cursor's style; the sequence goes out after
+  // curses has sent its own, on the same stream.
+  if (shapeWanted == nullptr) return;
+  std::fwrite(shapeWanted->data(), 1, shapeWanted->size(), out);
+  std::fflush(out);
+  shapeWanted = nullptr;
 }
 
 void TerminalBackend::Impl::ShowNotice() {
@@ -387,8 +399,9 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   sigprocmask(SIG_BLOCK, &block, &old);
   if (screen != nullptr) {
     Enter enter(*this);
-    if (!resetCursor.empty()) putp(resetCursor.c_str());
     endwin();
+    shapeWanted = &resetCursor;
+    WriteShape();
     if (finalScreen != nullptr && options.leaveFinalScreen) {
       std::string text = ScreenText(*finalScreen, TextStyle{colours, utf8});
       std::fwrite(text.data(), 1, text.size(), out);
