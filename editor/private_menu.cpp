@@ -83,7 +83,12 @@ void DrawMenu(EditorState& st) {
   con.Color(7, 0);
   con.Print("of", false);
   con.Color(14, 0);
-  con.Print(shared::ConsoleNumber(st.UserCount) + "   ", true);
+  // Five-digit numbers would carry the trailing blanks past column 80 and
+  // onto the record screen's line on row 15; nothing stands beyond the
+  // row's end for them to cover, so they stop there.
+  std::string tail = shared::ConsoleNumber(st.UserCount) + "   ";
+  tail.resize(std::min<size_t>(tail.size(), static_cast<size_t>(platform::kCols + 1 - con.CursorColumn())));
+  con.Print(tail, true);
 
   MenuItem(con, 16, 5, "<", "P", ">rivate File Areas");
   MenuItem(con, 16, 30, "<", "{", "> Previous Menu");

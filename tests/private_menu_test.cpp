@@ -72,6 +72,22 @@ TEST(PrivateMenu, RowsInTheirColours) {
   EXPECT_EQ(Trimmed(s, 14).substr(0, 22), "User.......: Bob Smith");
 }
 
+TEST(PrivateMenu, FiveDigitRecordNumbersStayOnTheirRow) {
+  Menu m;
+  m.st.UserCount = 12345;
+  m.st.CurrentRecord = 10000;  // past the end of the file: a record of zeros
+  m.rig.con.Locate(15, 1);
+  m.rig.con.Print(std::string(80, '\xC4'), false);
+  m.Run("{");
+  auto keys = m.Keys();
+  const auto& s = keys.at(0);
+  EXPECT_TRUE(HasText(s, 14, 60, "Record", 7));
+  EXPECT_TRUE(HasText(s, 14, 66, " 10000 ", 14));
+  EXPECT_TRUE(HasText(s, 14, 73, "of", 7));
+  EXPECT_TRUE(HasText(s, 14, 75, " 12345", 14));
+  EXPECT_EQ(s.Text(15), std::string(80, '\xC4'));
+}
+
 TEST(PrivateMenu, FirstEntryLoadsTheNamesOnce) {
   Menu m(Conferences(4, {1, 4}), Conferences(2, {2}, "Conf"));
   m.Run("{");
