@@ -49,6 +49,19 @@ std::string NameInLine(const std::string& line) {
   return line.substr(2, comma == std::string::npos ? std::string::npos : comma - 2);
 }
 
+// The lookup once the file's presence is known.
+std::string NameOf(EditorState& st, bool menuPresent, int16_t value) {
+  if (menuPresent) {
+    if (st.ExtProtocolKeyCount == 0) BuildKeys(st);
+    for (int j = 1; j <= st.ExtProtocolKeyCount; ++j) {
+      const std::string& key = st.ExtProtocolKey[j];
+      if (key.empty()) break;  // an empty line ends the part of the menu in use
+      if (static_cast<unsigned char>(key[0]) == value) return NameInLine(MenuLine(st, j));
+    }
+  }
+  return BuiltInName(value);
+}
+
 }  // namespace
 
 void LoadExtProtocolMenu(EditorState& st) {
@@ -63,25 +76,20 @@ void LoadExtProtocolMenu(EditorState& st) {
 std::string ProtocolNameOf(EditorState& st, std::string_view path, int16_t value) {
   // Asked on every call: a menu that disappears while the editor runs makes
   // later lookups use the built-in names.
-  if (shared::FileExists(path)) {
-    if (st.ExtProtocolKeyCount == 0) BuildKeys(st);
-    for (int j = 1; j <= st.ExtProtocolKeyCount; ++j) {
-      const std::string& key = st.ExtProtocolKey[j];
-      if (key.empty()) break;  // an empty line ends the part of the menu in use
-      if (static_cast<unsigned char>(key[0]) == value) return NameInLine(MenuLine(st, j));
-    }
-  }
-  return BuiltInName(value);
+  return NameOf(st, shared::FileExists(path), value);
 }
 
 void ProtocolNamePass(EditorState& st) {
-  std::string path = BbsPath(st, kMenuFile);
+  // The menu's presence is asked once for the whole pass, not once per user:
+  // on a board of 32,767 users that many file tests would cost most of the
+  // start-up time, and the pass takes a fraction of a second.
+  bool menuPresent = shared::FileExists(BbsPath(st, kMenuFile));
   for (int i = 1; i <= st.UserCount; ++i) {
     st.con.Locate(15, 45);
     st.con.ShowCursor(false);
     st.con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0)), 0);
     st.con.Print(shared::ConsoleNumber(i));
-    st.UserProtocolName[i] = ProtocolNameOf(st, path, st.UserProtocol[i]);
+    st.UserProtocolName[i] = NameOf(st, menuPresent, st.UserProtocol[i]);
   }
 }
 

@@ -118,6 +118,12 @@ TEST_F(ProtocolNames, PassNamesEveryUserAndCountsOnRow15) {
   EXPECT_EQ(s.Text(15, 45, 47), " 5 ");
   EXPECT_EQ(s.at(15, 45).bg, 0);
   EXPECT_FALSE(s.cursorVisible);
+
+  // Without the menu the same pass gives the built-in names.
+  std::filesystem::remove(dir.path() / "NWORK/EXTPROT.MNU");
+  editor::ProtocolNamePass(st);
+  EXPECT_EQ(st.UserProtocolName,
+            (std::vector<std::string>{"", "Xmodem", "Undetectable", "No Default", "Zmodem", "Undetectable"}));
 }
 
 }  // namespace
