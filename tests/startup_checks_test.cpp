@@ -335,6 +335,8 @@ TEST_F(StartUpFailure, BoundaryCasesThatPassReachTheRecordScreen) {
     testsupport::ConsoleRig rig;
     EXPECT_EQ(Run(board, rig), 0);
     EXPECT_TRUE(ReachedRecordScreen(rig));
+    // The keys ran out at the prompt: the session ends as a quit, cleared.
+    for (int row = 1; row <= platform::kRows; ++row) EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), row));
     EXPECT_EQ(TakeSnapshot(board), before) << "a board file changed";
   }
 }
