@@ -41,7 +41,12 @@ MkboardRun RunMkboard(const TempDir& scratch, const std::string& args) {
   return {std::stoi(ReadFileBytes(rc)), ReadFileBytes(out), ReadFileBytes(err)};
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+  std::string quoted(1, '\'');
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
 
 // Makes a board in scratch/name and fails the test when mkboard does not
 // report success.
