@@ -1,0 +1,253 @@
+// The terminal backend rendering into a file as if it were the terminal, and
+// reading keys from a file as if they were typed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/terminal_backend.h"
+#include "platform/terminal_text.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct TermSetup {
+  const char* term = "xterm-256color";
+  std::string keys;
+  int rows = 25;
+  int cols = 80;
+  double minInterval = 1.0 / 30;
+  const char* locale = "C.UTF-8";
+};
+
+struct TermRig {
+  explicit TermRig(const TermSetup& setup = {})
+      : locale("LC_ALL", setup.locale), in(std::tmpfile()), out(std::tmpfile()) {
+    std::fwrite(setup.keys.data(), 1, setup.keys.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+    platform::TerminalBackend::Options options;
+    options.in = in;
+    options.out = out;
+    options.term = setup.term;
+    options.rows = setup.rows;
+    options.cols = setup.cols;
+    options.minInterval = setup.minInterval;
+    backend = std::make_unique<platform::TerminalBackend>(options);
+    con = std::make_unique<platform::Console>(*backend);
+  }
+  ~TermRig() {
+    con.reset();
+    backend.reset();
+    std::fclose(in);
+    std::fclose(out);
+  }
+  // What the backend has sent since the last call.
+  std::string Sent() {
+    std::fflush(out);
+    std::fseek(out, 0, SEEK_END);
+    long end = std::ftell(out);
+    std::string s(static_cast<size_t>(end - mark), '\0');
+    std::fseek(out, mark, SEEK_SET);
+    s.resize(std::fread(s.data(), 1, s.size(), out));
+    std::fseek(out, 0, SEEK_END);
+    mark = end;
+    return s;
+  }
+
+  testsupport::ScopedEnv locale;
+  std::FILE* in;
+  std::FILE* out;
+  long mark = 0;
+  std::unique_ptr<platform::TerminalBackend> backend;
+  std::unique_ptr<platform::Console> con;
+};
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(TerminalBackend, CellsInTheTerminalsColours) {
+  struct Case {
+    int fg, bg;
+    const char* text;
+    const char* sgr;  // what precedes the text
+  } cases[] = {
+      {1, 0, "Blue", "\x1b[34m\x1b[40m"},      {4, 0, "Red", "\x1b[31m\x1b[40m"},
+      {6, 0, "Brown", "\x1b[33m\x1b[40m"},     {3, 5, "Cyan", "\x1b[36m\x1b[45m"},
+      {14, 1, "Yellow", "\x1b[93m\x1b[44m"},   {8, 0, "Grey", "\x1b[90m\x1b[40m"},
+      {15, 4, "White", "\x1b[97m\x1b[41m"},    {9, 2, "LightBlue", "\x1b[94m\x1b[42m"},
+  };
+  TermRig rig;
+  EXPECT_EQ(rig.backend->colours(), platform::ColourMode::Sixteen);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    rig.con->Locate(static_cast<int>(i) + 1, 1);
+    rig.con->Color(cases[i].fg, cases[i].bg);
+    rig.con->Print(cases[i].text, false);
+  }
+  rig.con->Locate(20, 1);
+  rig.con->Color(28, 0);
+  rig.con->Print("Blinking", false);
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  for (const auto& c : cases)
+    EXPECT_TRUE(Contains(sent, std::string(c.sgr) + c.text)) << c.text << " in " << c.fg << " on " << c.bg;
+  size_t blink = sent.find("Blinking");
+  ASSERT_NE(blink, std::string::npos);
+  std::string before = sent.substr(sent.rfind("Grey"), blink - sent.rfind("Grey"));
+  EXPECT_TRUE(Contains(before, "5m") || Contains(before, ";5;")) << "no blink before the blinking text";
+  EXPECT_TRUE(Contains(before, "\x1b[91m")) << "blinking light red is light red";
+}
+
+TEST(TerminalBackend, EightColoursShowBrightAsBold) {
+  TermRig rig({.term = "xterm", .minInterval = 3600});
+  EXPECT_EQ(rig.backend->colours(), platform::ColourMode::Eight);
+  rig.backend->Show(rig.con->screen());
+  rig.Sent();
+  rig.con->Color(14, 1);
+  rig.con->Print("Yellow", false);
+  rig.con->Color(0, 0);
+  rig.con->Print("Hidden", false);
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  EXPECT_TRUE(Contains(sent, "\x1b[0;1m\x1b[33m\x1b[44mYellow")) << "bright yellow is bold brown";
+  // Black on black is drawn black on black, not in the terminal's own colours.
+  size_t hidden = sent.find("Hidden");
+  ASSERT_NE(hidden, std::string::npos);
+  EXPECT_EQ(sent.substr(hidden - 10, 10), "\x1b[30m\x1b[40m");
+}
+
+TEST(TerminalBackend, CodePageCharactersInUtf8OrNearestAscii) {
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    TermRig rig({.locale = locale});
+    bool utf8 = std::string(locale) == "C.UTF-8";
+    EXPECT_EQ(rig.backend->utf8(), utf8) << locale;
+    rig.con->Locate(3, 10);
+    rig.con->Print(std::string("[\xc4\xe1\xfa\xb3\x82]"), false);
+    rig.backend->Show(rig.con->screen());
+    EXPECT_TRUE(Contains(rig.Sent(), utf8 ? "[─ß·│é]" : "[-B.|e]")) << locale;
+  }
+}
+
+TEST(TerminalBackend, SendsOnlyWhatChanged) {
+  TermRig rig({.minInterval = 3600});
+  for (int r = 1; r <= 25; ++r) {
+    rig.con->Locate(r, 1);
+    rig.con->Color(r % 15 + 1, r % 8);
+    rig.con->Print(std::string(r == 25 ? 79 : 80, 'x'), false);
+  }
+  rig.backend->Show(rig.con->screen());
+  EXPECT_GT(rig.Sent().size(), 2000u);
+  rig.backend->Show(rig.con->screen());
+  EXPECT_LE(rig.Sent().size(), 8u) << "an unchanged screen is sent again";
+  rig.con->Locate(12, 40);
+  rig.con->Color(14, 1);
+  rig.con->Print("250  ", false);
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  EXPECT_TRUE(Contains(sent, "250")) << sent;
+  EXPECT_LE(sent.size(), 60u) << "a five-cell change costs more than a few dozen bytes: " << ::testing::PrintToString(sent);
+}
+
+TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
+  TermRig rig({.minInterval = 3600});
+  rig.con->Cls();  // the first change is shown at once
+  EXPECT_FALSE(rig.Sent().empty());
+  for (int i = 1; i <= 1000; ++i) {
+    rig.con->Locate(15, 45);
+    rig.con->Print(std::to_string(i));
+  }
+  EXPECT_EQ(rig.Sent(), "");
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  EXPECT_TRUE(Contains(sent, "1000"));
+  EXPECT_FALSE(Contains(sent, "999"));
+}
+
+TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
+  TermRig rig({.minInterval = 3600});
+  rig.backend->Show(rig.con->screen());
+  rig.Sent();
+  struct Step {
+    bool visible;
+    int start, stop;
+    const char* expect;
+  } steps[] = {
+      {true, 0, 7, "\x1b[2 q"},   // insert: a steady block
+      {true, 7, 7, "\x1b[4 q"},   // overwrite: a steady underline
+      {false, 7, 7, "\x1b[?25l"},
+      {true, 7, 7, "\x1b[?25h"},
+  };
+  for (const auto& step : steps) {
+    rig.con->ShowCursor(step.visible);
+    rig.con->CursorShape(step.start, step.stop);
+    rig.backend->Show(rig.con->screen());
+    std::string sent = rig.Sent();
+    EXPECT_TRUE(Contains(sent, step.expect)) << step.visible << " " << step.start << ".." << step.stop;
+  }
+  rig.con->Locate(21, 30);
+  rig.backend->Show(rig.con->screen());
+  EXPECT_TRUE(Contains(rig.Sent(), "\x1b[21;30H"));
+}
+
+TEST(TerminalBackend, TypedKeysBecomeTheDosKeyStream) {
+  // The sequences an xterm sends in the keypad mode that curses asks for.
+  std::string keys = "\x1bOA" "\x1bOB" "\x1bOD" "\x1bOC" "\x1bOH" "\x1bOF" "\x1b[5~" "\x1b[6~" "\x1b[2~"
+                     "\x1b[3~" "\x1bOP" "\x1b[21~" "a\x7f\x08\t\r\x0c" "\xc3\xa9" "\xe2\x82\xac" "\x1bx";
+  TermRig rig({.keys = keys});
+  int expected[] = {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83, 0, 59, 0, 68,
+                    'a', 8, 8, 9, 13, 255, 130, /* the euro sign has no DOS code */ 27, 'x'};
+  for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
+  // The input has ended: every read from now on says so, without waiting.
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(TerminalBackend, KeysTypedDuringASleepAreKept) {
+  TermRig rig({.keys = "k"});
+  auto start = std::chrono::steady_clock::now();
+  rig.con->Sleep(0.2);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
+  EXPECT_EQ(rig.con->ReadChar(), 'k');
+}
+
+TEST(TerminalBackend, ASmallTerminalGetsANoticeAndKeysWait) {
+  TermRig rig({.keys = "ab", .rows = 20, .cols = 70});
+  rig.con->Print("Record screen", false);
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  EXPECT_TRUE(Contains(sent, "Please enlarge this terminal"));
+  EXPECT_TRUE(Contains(sent, "It is now 70 x 20."));
+  EXPECT_FALSE(Contains(sent, "Record screen"));
+  // Keys typed blind are not acted on.
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+}
+
+TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
+  TermRig rig;
+  rig.con->Cls();
+  rig.con->Locate(12, 18);
+  rig.con->Color(8, 0);
+  rig.con->Print("User Record #", false);
+  rig.con->Color(14, 1);
+  rig.con->Print("12", true);
+  rig.con->Bell();
+  EXPECT_TRUE(Contains(rig.Sent(), "\a"));
+  rig.con->Finish();
+  std::string sent = rig.Sent();
+  std::string text = platform::ScreenText(rig.con->screen(), {platform::ColourMode::Sixteen, true});
+  size_t restored = sent.find("\x1b[?1049l");  // back to the shell's own screen
+  ASSERT_NE(restored, std::string::npos);
+  ASSERT_GE(sent.size(), text.size());
+  EXPECT_EQ(sent.substr(sent.size() - text.size()), text);
+  EXPECT_LT(restored, sent.size() - text.size());
+  rig.con->Finish();
+  EXPECT_EQ(rig.Sent(), "") << "the last screen is left once";
+}
