@@ -147,7 +147,9 @@ class Backup : public ::testing::Test {
     EXPECT_DOUBLE_EQ(sleeps[0].seconds, 2.0);
     EXPECT_TRUE(testsupport::HasText(sleeps[0].screen, 13, 26, "Backing Up User Data File....", 30));
     for (int row = 1; row <= 25; ++row)
-      if (row != 13) EXPECT_TRUE(testsupport::RowBlank(sleeps[0].screen, row)) << row;
+      if (row != 13) {
+        EXPECT_TRUE(testsupport::RowBlank(sleeps[0].screen, row)) << row;
+      }
   }
   static bool ShowedBackupMessage(const testsupport::ConsoleRig& rig) {
     for (const auto& w : rig.backend.waits())

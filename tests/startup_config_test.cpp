@@ -163,7 +163,9 @@ TEST(StartUpScreens, MessagesAndTheProtocolCounter) {
     int fg = init->at(13, 24).fg;
     EXPECT_TRUE(fg >= 1 && fg <= 15) << fg;  // 0 shows as 7
     for (int row = 1; row <= 25; ++row)
-      if (row != 13) EXPECT_TRUE(testsupport::RowBlank(*init, row)) << row;
+      if (row != 13) {
+        EXPECT_TRUE(testsupport::RowBlank(*init, row)) << row;
+      }
 
     const platform::Screen* load = rec.First(14, 19, "Loading User Protocol Data into Arrays....");
     ASSERT_NE(load, nullptr);
