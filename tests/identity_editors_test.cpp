@@ -282,20 +282,27 @@ void ExpectFindings(const platform::Screen& s, const std::vector<int>& rows, con
   auto day = std::to_string(std::stoi(typed.substr(3, 2)));
   bool has20 = std::count(rows.begin(), rows.end(), 20), has21 = std::count(rows.begin(), rows.end(), 21),
        has23 = std::count(rows.begin(), rows.end(), 23);
-  if (has20) EXPECT_TRUE(HasText(s, 20, 20, "A year does NOT have " + month + " months!!", 2)) << typed;
-  if (has21) EXPECT_TRUE(HasText(s, 21, 20, "A month does NOT have " + day + " days!!", 10)) << typed;
-  if (has23) {
-    if (firstCallRow23.empty())
-      EXPECT_TRUE(HasText(s, 23, 20, "I Didn't think you were THAT young!!", 4)) << typed;
-    else
-      EXPECT_TRUE(HasText(s, 23, 20, firstCallRow23, 10)) << typed;
+  if (has20) {
+    EXPECT_TRUE(HasText(s, 20, 20, "A year does NOT have " + month + " months!!", 2)) << typed;
   }
-  for (int row : {20, 21, 23})
-    if (!std::count(rows.begin(), rows.end(), row))
+  if (has21) {
+    EXPECT_TRUE(HasText(s, 21, 20, "A month does NOT have " + day + " days!!", 10)) << typed;
+  }
+  if (has23) {
+    if (firstCallRow23.empty()) {
+      EXPECT_TRUE(HasText(s, 23, 20, "I Didn't think you were THAT young!!", 4)) << typed;
+    } else {
+      EXPECT_TRUE(HasText(s, 23, 20, firstCallRow23, 10)) << typed;
+    }
+  }
+  for (int row : {20, 21, 23}) {
+    if (!std::count(rows.begin(), rows.end(), row)) {
       EXPECT_FALSE(s.Text(row).find("does NOT have") != std::string::npos ||
                    s.Text(row).find("THAT young") != std::string::npos ||
                    s.Text(row).find("AFTER TODAY") != std::string::npos)
           << typed << " row " << row;
+    }
+  }
 }
 
 TEST(BirthDateEditor, ChecksInOrderUnderTwoCenturies) {
