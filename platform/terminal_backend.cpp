@@ -420,7 +420,10 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   }
 }
 
+// After Finish the terminal belongs to the shell again: nothing more is
+// drawn, and no key can come.
 void TerminalBackend::Changed(const Screen& s) {
+  if (impl_->closed) return;
   impl_->latest = &s;
   impl_->restore.latest = &s;
   // Most prints come between two waits; showing them at a steady pace keeps
@@ -431,12 +434,14 @@ void TerminalBackend::Changed(const Screen& s) {
 }
 
 void TerminalBackend::Show(const Screen& s) {
+  if (impl_->closed) return;
   Impl::Enter enter(*impl_);
   impl_->Render(s);
 }
 
 int TerminalBackend::NextChar() {
   Impl& m = *impl_;
+  if (m.closed) m.lost = true;
   if (m.pending.empty() && !m.lost) {
     Impl::Enter enter(m);
     wtimeout(stdscr, -1);
@@ -464,6 +469,7 @@ int TerminalBackend::NextChar() {
 }
 
 void TerminalBackend::Bell() {
+  if (impl_->closed) return;
   Impl::Enter enter(*impl_);
   beep();
 }
@@ -474,7 +480,7 @@ std::string TerminalBackend::Date() { return HostDate(); }
 void TerminalBackend::Sleep(double seconds) {
   Impl& m = *impl_;
   double end = HostMonotonic() + seconds;
-  if (m.lost) {
+  if (m.lost || m.closed) {
     HostSleep(seconds);
     return;
   }

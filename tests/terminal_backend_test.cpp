@@ -249,5 +249,10 @@ TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
   EXPECT_EQ(sent.substr(sent.size() - text.size()), text);
   EXPECT_LT(restored, sent.size() - text.size());
   rig.con->Finish();
+  // The terminal is the shell's again: nothing more reaches it.
+  rig.con->Print("late", false);
+  rig.con->Bell();
+  rig.con->Sleep(0.01);
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
   EXPECT_EQ(rig.Sent(), "") << "the last screen is left once";
 }
