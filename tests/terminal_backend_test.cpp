@@ -16,7 +16,7 @@ namespace {
 
 struct TermSetup {
   const char* term = "xterm-256color";
-  std::string keys;
+  std::string keys = {};
   int rows = 25;
   int cols = 80;
   double minInterval = 1.0 / 30;
