@@ -366,21 +366,19 @@ void TerminalBackend::Impl::Resized() {
 }
 
 bool TerminalBackend::Impl::Take(int rc, wint_t wc) {
-  DosKey key;
-  if (rc == KEY_CODE_YES) {
-    if (wc == KEY_RESIZE) {
-      Resized();
-      return false;
-    }
-    auto term = FromCurses(wc);
-    if (!term) return false;
-    key = DosKeyFor(*term);
-  } else {
-    key = DosKeyForChar(static_cast<char32_t>(wc));
+  if (rc == KEY_CODE_YES && wc == KEY_RESIZE) {
+    Resized();
+    return false;
   }
+  DosKey key{};
+  if (rc != KEY_CODE_YES)
+    key = DosKeyForChar(static_cast<char32_t>(wc));
+  else if (auto term = FromCurses(wc))
+    key = DosKeyFor(*term);
   // Keys typed blind while the screen cannot be shown are not acted on.
   if (tooSmall || key.count == 0) return false;
-  for (int i = 0; i < key.count; ++i) pending.push_back(key.bytes[i]);
+  pending.push_back(key.bytes[0]);
+  if (key.count == 2) pending.push_back(key.bytes[1]);
   return true;
 }
 
