@@ -7,7 +7,16 @@ namespace platform {
 PlainBackend::PlainBackend(std::FILE* in, std::FILE* out, bool utf8)
     : in_(in), out_(out), style_{ColourMode::None, utf8} {}
 
+void PlainBackend::Write(const Screen& s) {
+  std::string text = ScreenText(s, style_);
+  if (text.empty() || text == written_) return;
+  written_ = text;
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fflush(out_);
+}
+
 int PlainBackend::NextChar() {
+  Write(shown_);
   if (ended_) return kEndOfInput;
   int ch = std::fgetc(in_);
   if (ch == EOF) {
@@ -27,9 +36,7 @@ void PlainBackend::Sleep(double seconds) { HostSleep(seconds); }
 void PlainBackend::Finish(const Screen& s) {
   if (finished_) return;
   finished_ = true;
-  std::string text = ScreenText(s, style_);
-  std::fwrite(text.data(), 1, text.size(), out_);
-  std::fflush(out_);
+  Write(s);
 }
 
 }  // namespace platform

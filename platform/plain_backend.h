@@ -1,7 +1,9 @@
 #pragma once
 // The backend for running without a terminal (input or output redirected):
 // the keys are the bytes of the input, its end is the end of the keys, and
-// the last screen is written out as plain text lines when the program ends.
+// the screen is written out as plain text lines whenever the program asks
+// for a key (so a report that waits for a key is not lost in a log) and
+// when the program ends.
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -13,7 +15,7 @@ class PlainBackend : public Backend {
  public:
   PlainBackend(std::FILE* in, std::FILE* out, bool utf8);
 
-  void Show(const Screen&) override {}
+  void Show(const Screen& s) override { shown_ = s; }
   int NextChar() override;
   void Bell() override {}
   double Timer() override;
@@ -27,6 +29,10 @@ class PlainBackend : public Backend {
   TextStyle style_;
   bool ended_ = false;
   bool finished_ = false;
+  Screen shown_;
+  std::string written_;  // the text last written, not to repeat it
+
+  void Write(const Screen& s);
 };
 
 }  // namespace platform

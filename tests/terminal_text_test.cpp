@@ -165,3 +165,23 @@ TEST(PlainBackend, LeavesTheLastScreenAsPlainLinesOnce) {
   std::fclose(in);
   std::fclose(out);
 }
+
+// A report that waits for a key (the fixer's summary) must reach a log, not
+// only the screen the program ends on; the same screen is not written twice.
+TEST(PlainBackend, WritesTheScreenAtEachKeyWaitWhenItChanged) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fputs("ab", in);
+  std::rewind(in);
+  platform::PlainBackend backend(in, out, true);
+  platform::Console con(backend, platform::EndOfInput::PressEnter);
+  con.Print("Summary", true);
+  con.ReadChar();
+  con.ReadChar();
+  con.Cls();
+  con.Print("Credit", true);
+  con.Finish();
+  EXPECT_EQ(Contents(out), "Summary\nCredit\n");
+  std::fclose(in);
+  std::fclose(out);
+}
