@@ -2,9 +2,10 @@
 #include "editor/startup.h"
 #include "platform/errors.h"
 #include "platform/terminal.h"
+#include "shared/text_rules.h"
 
 int main(int argc, char** argv) {
-  std::string commandLine = editor::MakeCommandLine(argc, argv);
+  std::string commandLine = shared::CommandLineOf(argc, argv);
   // The end of input quits, as the quit command does: without a terminal
   // nobody can answer a prompt.
   return platform::RunOnTerminal(

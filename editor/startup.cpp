@@ -15,6 +15,7 @@
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/text_rules.h"
 #include "shared/user_file.h"
 
 namespace editor {
@@ -24,13 +25,6 @@ namespace {
 constexpr int kSubscriptOutOfRange = 9;
 constexpr int kOverflow = 6;
 constexpr int kOutOfMemory = 7;
-
-std::string TakeCommandLine(std::string text) {
-  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The counts are 16-bit: a file too long for one is an overflow, and a
 // table of no entries for a file that holds bytes cannot be made.
@@ -91,19 +85,10 @@ void ReadUserFile(EditorState& st) {
 
 }  // namespace
 
-std::string MakeCommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  return TakeCommandLine(line);
-}
-
 void RunEditor(EditorState& st) {
   platform::Console& con = st.con;
   st.rnd.Seed(con.Timer());
-  st.CommandLine = TakeCommandLine(st.CommandLine);
+  st.CommandLine = shared::CommandLineText(st.CommandLine);
   // The fatal-error handler is in force from here on: every failure unwinds
   // to RunEditorMain, which shows its screen.
   con.Cls();

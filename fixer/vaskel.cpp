@@ -110,19 +110,6 @@ void Credit(platform::Console& con) {
 
 }  // namespace
 
-std::string MakeCommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  size_t start = line.find_first_not_of(' ');
-  line.erase(0, start == std::string::npos ? line.size() : start);
-  for (char& c : line)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return line;
-}
-
 std::string StarPicture(double value) {
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.3f", value);

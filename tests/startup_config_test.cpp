@@ -12,27 +12,6 @@ namespace {
 
 using testsupport::MakeUser;
 
-TEST(StartUpCommandLine, JoinedTrimmedAndInCapitals) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string want;
-  };
-  const std::vector<Case> cases = {
-      {{}, ""},
-      {{"noproto"}, "NOPROTO"},
-      {{"  /bbs", "NoProto"}, "/BBS NOPROTO"},
-      {{"", "", "x"}, "X"},           // empty arguments still give their blanks, then the lead is cut
-      {{"a  b "}, "A  B "},           // blanks inside and behind stay
-      {{"\x82t\xe9", "z"}, "\x82T\xe9 Z"},  // only a to z change
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> store = {"corbiel"};
-    store.insert(store.end(), c.args.begin(), c.args.end());
-    std::vector<char*> argv;
-    for (auto& s : store) argv.push_back(s.data());
-    EXPECT_EQ(editor::MakeCommandLine(static_cast<int>(argv.size()), argv.data()), c.want);
-  }
-}
 
 class ConfigFile : public ::testing::Test {
  protected:

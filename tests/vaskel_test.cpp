@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fixer/vaskel.h"
+#include "shared/text_rules.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "support/board_fixture.h"
@@ -85,7 +86,7 @@ class VaskelTest : public ::testing::Test {
     std::vector<char*> argv{const_cast<char*>("vaskel")};
     for (auto& a : args) argv.push_back(a.data());
     try {
-      fixer::RunFixer(console, fixer::MakeCommandLine(static_cast<int>(argv.size()), argv.data()));
+      fixer::RunFixer(console, shared::CommandLineOf(static_cast<int>(argv.size()), argv.data()));
     } catch (const platform::ProgramExit& e) {
       return e.status;
     }
@@ -341,25 +342,5 @@ TEST(StarPicture, ElevenPlacesFilledWithAsterisks) {
   for (const Case& c : cases) EXPECT_EQ(fixer::StarPicture(c.value), c.shown) << c.value;
 }
 
-TEST(FixerCommandLine, JoinedTrimmedAndInCapitals) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string line;
-  };
-  const Case cases[] = {
-      {{}, ""},
-      {{"   "}, ""},
-      {{"  c:\\dunvik"}, "C:\\DUNVIK"},
-      {{"c:\\a", "b c"}, "C:\\A B C"},
-      {{"/srv/Bbs/"}, "/SRV/BBS/"},
-      {{"d:\\\x82t\xe9"}, "D:\\\x82T\xe9"},  // only a to z change
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = c.args;
-    std::vector<char*> argv{const_cast<char*>("vaskel")};
-    for (auto& a : args) argv.push_back(a.data());
-    EXPECT_EQ(fixer::MakeCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
-  }
-}
 
 }  // namespace
