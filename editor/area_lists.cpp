@@ -1,6 +1,5 @@
 #include "editor/area_lists.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -172,7 +172,7 @@ AreaList::Outcome AreaList::ShowList() {
     CENTER(con_, "Press Any Key to See More...", 21, 8);
     CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
     CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-    int key = std::toupper(con_.ReadChar());
+    int key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       st_.ChangeMode = true;

@@ -1,15 +1,15 @@
 #include "editor/handle_record_command.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
 namespace {
 // Only a to z change: the board's keys beyond ASCII (255 among them) keep
 // their codes.
-unsigned char UpperCased(unsigned char key) { return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key; }
 }  // namespace
 
 void HandleRecordCommand(EditorState& st, unsigned char key) {
-  key = UpperCased(key);
+  key = shared::Capital(key);
   // Navigation first, then the identity and the level editors: the order in
   // which the keys are tried.
   if (RunNavigationCommand(st, key)) return;

@@ -13,6 +13,7 @@
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/user_record.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -20,23 +21,6 @@ namespace {
 
 namespace f = shared::fields;
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
-std::string TrimRight(const std::string& s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string::npos ? "" : s.substr(0, e + 1);
-}
-
-std::string Capitals(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  return s;
-}
 
 bool AllOf(const std::string& s, char other) {
   return std::all_of(s.begin(), s.end(), [other](char c) { return (c >= '0' && c <= '9') || c == other; });
@@ -118,17 +102,17 @@ std::string MonthFinding(int64_t month) {
 std::string DayFinding(int64_t day) { return "A month does NOT have" + shared::ConsoleNumber(day) + "days!!"; }
 
 void Name(EditorState& st) {
-  std::string current = Trim(st.record.FieldText(f::Name));
+  std::string current = shared::TrimBlanks(st.record.FieldText(f::Name));
   auto answer = EditingFrame(st, {"Enter New Name \xC4\xC4> ", 20, 10, 39, 30, kFilterText, {21}});
   if (!answer) return;
-  if (Trim(*answer).empty()) {
+  if (shared::TrimBlanks(*answer).empty()) {
     // The one refusal after which the record is drawn again.
     shared::CENTER(st.con, "Invalid Name", 21, 9);
     shared::DELAY(st.con, 1);
     shared::ClearLine(st.con, 21);
     return;
   }
-  if (Capitals(*answer) == Capitals(current)) return;
+  if (shared::Capitals(*answer) == shared::Capitals(current)) return;
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = *answer;
@@ -169,7 +153,7 @@ bool OldPasswordGiven(EditorState& st) {
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);
-  if (Trim(old) != TrimRight(st.record.FieldText(f::Password))) return false;
+  if (shared::TrimBlanks(old) != shared::TrimTrailingBlanks(st.record.FieldText(f::Password))) return false;
   shared::CENTER(st.con, "Ok.", 21, 14);
   shared::DELAY(st.con, 1);
   shared::ClearLine(st.con, 21);
@@ -192,7 +176,7 @@ void PhoneNumber(EditorState& st) {
     return RefuseAt(st, 9, "The Number MUST be in the form XXX-XXX-XXXX! [X = ANY NUMBER!!]", 4);
   if (std::count(answer->begin(), answer->end(), '-') < 2 || NumericValue(*answer) == 0)
     return RefuseAt(st, 15, "The Phone Number MUST be in the form XXX-XXX-XXXX!", 2);
-  StoreAndWrite(st, f::PhoneNumber, Trim(*answer));
+  StoreAndWrite(st, f::PhoneNumber, shared::TrimBlanks(*answer));
 }
 
 void BirthDate(EditorState& st) {
@@ -208,7 +192,7 @@ void BirthDate(EditorState& st) {
   bool badMonth = d.month > 12;
   bool badDay = d.day > 31;
   bool tooYoung = today.year - FullYear(d.yy, today.year) <= 10;
-  if (!badMonth && !badDay && !tooYoung) return StoreAndWrite(st, f::BirthDate, Trim(*answer));
+  if (!badMonth && !badDay && !tooYoung) return StoreAndWrite(st, f::BirthDate, shared::TrimBlanks(*answer));
 
   // Every finding at once, each on its own row.
   if (badMonth) PrintFinding(st, 20, 2, MonthFinding(d.month));
@@ -246,7 +230,7 @@ void FirstCallDate(EditorState& st) {
     shared::DELAY(st.con, 4);
     ClearRows(st, 21, 24);
   } else {
-    return StoreAndWrite(st, f::FirstCallDate, Trim(*answer));
+    return StoreAndWrite(st, f::FirstCallDate, shared::TrimBlanks(*answer));
   }
   st.KeepScreen = true;
 }

@@ -11,6 +11,7 @@
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/user_record.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -20,10 +21,6 @@ namespace f = shared::fields;
 
 const std::string kArrow = "\xC4\xC4> ";  // "──> " in code page 437
 
-unsigned char UpperCased(int key) {
-  auto c = static_cast<unsigned char>(key);
-  return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-}
 
 // A refused number: its message has been shown for its wait; the prompt
 // comes back over a cleared row 21 and the record stays as it was.
@@ -138,7 +135,7 @@ void AskYesNo(EditorState& st, const YesNoQuestion& q) {
     st.con.Locate(21, q.column);
     st.con.Color(15, 0);
     st.con.Print(q.question, false);
-    unsigned char k = UpperCased(st.con.ReadChar());
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
     if (k != 'Y' && k != 'N' && k != 'Q') continue;
     for (int row : q.rowsCleared) shared::ClearLine(st.con, row);
     if (k == 'Q') {
@@ -172,7 +169,7 @@ struct MenuChoice {
 // A menu waits, silently, for one of its letters; "Q" leaves it unchanged.
 void RunMenu(EditorState& st, shared::Int16Field field, const std::vector<MenuChoice>& choices) {
   for (;;) {
-    unsigned char k = UpperCased(st.con.ReadChar());
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
     const MenuChoice* chosen = nullptr;
     for (const MenuChoice& c : choices)
       if (c.key == k) chosen = &c;
@@ -233,7 +230,7 @@ void ChatStatus(EditorState& st) {
                  {"> to Quit", 8}},
                 true);
     PrintPieces(st, 22, 6, {{kArrow.c_str(), 8}}, false);
-    unsigned char k = UpperCased(st.con.ReadChar());
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
     const char* echo = k == 'A' ? "Available" : k == 'U' ? "Unavailable" : k == 'Q' ? "Quit" : nullptr;
     if (!echo) continue;
     st.con.Color(15, 0);

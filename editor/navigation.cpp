@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -45,18 +46,13 @@ void GoToRecord(EditorState& st) {
   st.CurrentRecord = static_cast<int16_t>(shared::RoundHalfEven(value));
 }
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The names were loaded once and are kept up to date by the name editor,
 // so the search reads no file.
 void FindUser(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
   if (!answer) return;
-  std::string sought = Trimmed(NAMECAS2(*answer));
+  std::string sought = shared::TrimBlanks(NAMECAS2(*answer));
   int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
   for (int i = 1; i <= last; ++i) {
     if (st.UserNameTable[i] == sought) {

@@ -1,7 +1,6 @@
 #include "editor/private_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "editor/area_lists.h"
@@ -11,6 +10,7 @@
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -112,7 +112,7 @@ void ChangeQuestion(EditorState& st) {
                  {">ile Conferences", 15}, {" OR ", 8}, {"<", 7}, {"Q", 5}, {">uit ?", 7}});
     con.ShowCursor(false);
     PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}});
-    int key = std::toupper(con.ReadChar());
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
@@ -210,7 +210,7 @@ void PrivateConfigMenu(EditorState& st) {
     st.userFile.ReadRecord(st.CurrentRecord, st.record);
     DrawMenu(st);
 
-    int key = std::toupper(con.ReadChar());
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
     switch (key) {
       case 'P':
         FileAreaList(st);

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/text_rules.h"
 
 namespace editor {
 
@@ -56,12 +57,6 @@ std::string Shown(std::string text) {
   return text;
 }
 
-std::string TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string SignedText(int64_t value) { return value < 0 ? " " + NumberText(value) : NumberText(value); }
 
@@ -105,7 +100,7 @@ std::string EditorWord(shared::UserRecord& rec) {
 // shows the time on the 12-hour clock.
 std::string LastCallTime(const std::string& lastCall) {
   size_t blank = lastCall.find(' ');
-  std::string t = TrimBlanks(blank == std::string::npos ? lastCall : lastCall.substr(blank + 1));
+  std::string t = shared::TrimBlanks(blank == std::string::npos ? lastCall : lastCall.substr(blank + 1));
   auto h = shared::RoundHalfEven(NumericValue(t.substr(0, 2)));
   int64_t hour = h;
   const char* suffix = " AM";
@@ -117,7 +112,7 @@ std::string LastCallTime(const std::string& lastCall) {
     hour = h - 12;
     suffix = " PM";
   }
-  std::string minutes = t.size() > 2 ? TrimBlanks(t.substr(2, 3)) : "";
+  std::string minutes = t.size() > 2 ? shared::TrimBlanks(t.substr(2, 3)) : "";
   return Shown(NumberText(hour) + minutes + suffix + "     ");
 }
 
