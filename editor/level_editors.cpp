@@ -148,19 +148,6 @@ void AskYesNo(EditorState& st, const YesNoQuestion& q) {
   }
 }
 
-struct Piece {
-  const char* text;
-  int colour;
-};
-
-void PrintPieces(EditorState& st, int row, int column, const std::vector<Piece>& pieces, bool lineEnd) {
-  st.con.Locate(row, column);
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    st.con.Color(pieces[k].colour, 0);
-    st.con.Print(pieces[k].text, lineEnd && k + 1 == pieces.size());
-  }
-}
-
 struct MenuChoice {
   unsigned char key;
   int16_t value;
@@ -185,51 +172,51 @@ void RunMenu(EditorState& st, shared::Int16Field field, const std::vector<MenuCh
 }
 
 void HelpLevel(EditorState& st) {
-  PrintPieces(st, 21, 10,
-              {{"Is this user a: ", 8},
-               {"<", 7},
-               {"N", 14},
-               {">ovice, <", 7},
-               {"E", 14},
-               {">xpert, or <", 7},
-               {"S", 14},
-               {">uper-Expert? (<", 7},
-               {"Q", 14},
-               {">uit)", 7}},
-              true);
-  PrintPieces(st, 22, 13, {{"\xC4", 15}, {"\xC4", 9}, {">", 1}}, true);
+  shared::PrintPieces(st.con, 21, 10,
+                      {{"Is this user a: ", 8},
+                       {"<", 7},
+                       {"N", 14},
+                       {">ovice, <", 7},
+                       {"E", 14},
+                       {">xpert, or <", 7},
+                       {"S", 14},
+                       {">uper-Expert? (<", 7},
+                       {"Q", 14},
+                       {">uit)", 7}},
+                      true);
+  shared::PrintPieces(st.con, 22, 13, {{"\xC4", 15}, {"\xC4", 9}, {">", 1}}, true);
   RunMenu(st, f::HelpLevel, {{'N', 0}, {'E', 1}, {'S', 2}});
 }
 
 void DefaultEditor(EditorState& st) {
-  PrintPieces(st, 21, 8,
-              {{"<", 15},
-               {"F", 14},
-               {">ull-Screen Editor, <", 7},
-               {"L", 14},
-               {">ine Editor, <", 7},
-               {"N", 14},
-               {">o Default, or <", 7},
-               {"Q", 14},
-               {">uit?", 7}},
-              true);
-  PrintPieces(st, 22, 10, {{"\xC4", 2}, {"\xC4", 10}, {">", 15}}, true);
+  shared::PrintPieces(st.con, 21, 8,
+                      {{"<", 15},
+                       {"F", 14},
+                       {">ull-Screen Editor, <", 7},
+                       {"L", 14},
+                       {">ine Editor, <", 7},
+                       {"N", 14},
+                       {">o Default, or <", 7},
+                       {"Q", 14},
+                       {">uit?", 7}},
+                      true);
+  shared::PrintPieces(st.con, 22, 10, {{"\xC4", 2}, {"\xC4", 10}, {">", 15}}, true);
   RunMenu(st, f::DefaultEditor, {{'F', 2}, {'L', 1}, {'N', 0}});
 }
 
 // The chat question echoes the choice for a second before the redraw.
 void ChatStatus(EditorState& st) {
   for (;;) {
-    PrintPieces(st, 21, 4,
-                {{"Is this User <", 8},
-                 {"A", 14},
-                 {">vailable or <", 8},
-                 {"U", 14},
-                 {">navailable for InterNode Chat? <", 8},
-                 {"Q", 14},
-                 {"> to Quit", 8}},
-                true);
-    PrintPieces(st, 22, 6, {{kArrow.c_str(), 8}}, false);
+    shared::PrintPieces(st.con, 21, 4,
+                        {{"Is this User <", 8},
+                         {"A", 14},
+                         {">vailable or <", 8},
+                         {"U", 14},
+                         {">navailable for InterNode Chat? <", 8},
+                         {"Q", 14},
+                         {"> to Quit", 8}},
+                        true);
+    shared::PrintPieces(st.con, 22, 6, {{kArrow, 8}}, false);
     unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
     const char* echo = k == 'A' ? "Available" : k == 'U' ? "Unavailable" : k == 'Q' ? "Quit" : nullptr;
     if (!echo) continue;

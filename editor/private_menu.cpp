@@ -22,24 +22,8 @@ namespace {
 constexpr int kEsc = 27;
 const std::string kArrow = "\xC4\xC4> ";  // code page 437 line, then the arrow head
 
-struct Piece {
-  const char* text;
-  int colour;
-};
-
-// Texts printed one after another in their colours on black; the last one
-// ends the line.
-template <size_t N>
-void PrintPieces(platform::Console& con, int row, int col, const Piece (&pieces)[N], bool lineEnd = true) {
-  con.Locate(row, col);
-  for (size_t i = 0; i < N; ++i) {
-    con.Color(pieces[i].colour, 0);
-    con.Print(pieces[i].text, lineEnd && i + 1 == N);
-  }
-}
-
 void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
-  PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}});
+  shared::PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}}, true);
 }
 
 // Row 16 whole and row 17 up to column 79, where the menu's items stand.
@@ -97,7 +81,8 @@ void DrawMenu(EditorState& st) {
   MenuItem(con, 18, 20, "<", "E", "> Toggle Private Access to Conference #");
   MenuItem(con, 17, 5, "<", "F", ">ind User");
   MenuItem(con, 17, 37, "<", "ESCAPE", "> Quit");
-  PrintPieces(con, 25, 1, {{"Select: [", 15}, {" [, ], {, C, E, F, P, Q, R, <ESC>", 7}, {" ]   ", 15}}, false);
+  shared::PrintPieces(con, 25, 1,
+                      {{"Select: [", 15}, {" [, ], {, C, E, F, P, Q, R, <ESC>", 7}, {" ]   ", 15}}, false);
 }
 
 // E: which kind of conference to change; M and F open that list's dialog
@@ -107,11 +92,21 @@ void ChangeQuestion(EditorState& st) {
   st.ChangeMode = true;
   for (;;) {
     con.ShowCursor(false);
-    PrintPieces(con, 21, 10,
-                {{"<", 9}, {"M", 15}, {">essage Conferences", 9}, {" / ", 8}, {"<", 15}, {"F", 9},
-                 {">ile Conferences", 15}, {" OR ", 8}, {"<", 7}, {"Q", 5}, {">uit ?", 7}});
+    shared::PrintPieces(con, 21, 10,
+                        {{"<", 9},
+                         {"M", 15},
+                         {">essage Conferences", 9},
+                         {" / ", 8},
+                         {"<", 15},
+                         {"F", 9},
+                         {">ile Conferences", 15},
+                         {" OR ", 8},
+                         {"<", 7},
+                         {"Q", 5},
+                         {">uit ?", 7}},
+                        true);
     con.ShowCursor(false);
-    PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}});
+    shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
     int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
     BlankNoneWord(con);
     ClearLine(con, 21);

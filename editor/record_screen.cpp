@@ -23,23 +23,12 @@ constexpr int kValueColour = 7;
 constexpr int kLabelColour = 15;
 constexpr int kKeyColour = 9;
 
-struct Piece {
-  std::string_view text;
-  int colour;
-};
-
-void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces) {
-  for (const Piece& p : pieces) {
-    con.Color(p.colour, 0);
-    con.Print(p.text, false);
-  }
-}
-
 // A labelled item: the label's pieces, then the value in the value colour,
 // and the line ended.
-void Item(platform::Console& con, int row, int col, std::initializer_list<Piece> label, std::string_view value) {
+void Item(platform::Console& con, int row, int col, std::initializer_list<shared::Piece> label,
+          std::string_view value) {
   con.Locate(row, col);
-  PrintPieces(con, label);
+  shared::PrintPieces(con, label, false);
   con.Color(kValueColour, 0);
   con.Print(value, true);
 }
@@ -158,7 +147,8 @@ void LoadNames(EditorState& st) {
 
 void Prompt(platform::Console& con) {
   con.Locate(25, 1);
-  PrintPieces(con, {{"Choose: [", 15}, {" *,!,},],[,A,C,D,E,F,H,K,L,M,N,O,P,Q,R,S,T,U,W,X,Y", 7}, {" ]", 15}});
+  shared::PrintPieces(
+      con, {{"Choose: [", 15}, {" *,!,},],[,A,C,D,E,F,H,K,L,M,N,O,P,Q,R,S,T,U,W,X,Y", 7}, {" ]", 15}}, false);
 }
 
 }  // namespace
@@ -168,13 +158,15 @@ void DrawRecordScreen(EditorState& st) {
   shared::UserRecord& rec = st.record;
 
   con.Locate(1, 24);
-  PrintPieces(con, {{"Dunvik User File Editor - ", 9},
-                    {"1", 10},
-                    {"\xFA", 15},
-                    {"0", 10},
-                    {"\xFA", 15},
-                    {"9", 10},
-                    {"\xE1", 2}});
+  shared::PrintPieces(con,
+                      {{"Dunvik User File Editor - ", 9},
+                       {"1", 10},
+                       {"\xFA", 15},
+                       {"0", 10},
+                       {"\xFA", 15},
+                       {"9", 10},
+                       {"\xE1", 2}},
+                      false);
   con.NewLine();
   con.Locate(2, 24);
   con.Color(1, 0);
@@ -198,7 +190,7 @@ void DrawRecordScreen(EditorState& st) {
   Item(con, 7, 1, {{"<", 15}, {"D", kKeyColour}, {">ate Of Birth.....: ", 15}}, Shown(rec.RawText(BirthDate)));
 
   con.Locate(7, 43);
-  PrintPieces(con, {{"Current Protocol......: ", 15}});
+  shared::PrintPieces(con, {{"Current Protocol......: ", 15}}, false);
   if (st.HasSwitch("NOPROTO")) {
     con.Color(10, 0);
     con.Border(0);
@@ -243,11 +235,13 @@ void DrawRecordScreen(EditorState& st) {
        BareText(rec.Get(KilobytesUploaded)));
 
   con.Locate(14, 28);
-  PrintPieces(con, {{"Record Number", 9},
-                    {shared::ConsoleNumber(st.CurrentRecord), 15},
-                    {"of", 9},
-                    {shared::ConsoleNumber(st.UserCount), 15},
-                    {"     ", 15}});
+  shared::PrintPieces(con,
+                      {{"Record Number", 9},
+                       {shared::ConsoleNumber(st.CurrentRecord), 15},
+                       {"of", 9},
+                       {shared::ConsoleNumber(st.UserCount), 15},
+                       {"     ", 15}},
+                      false);
   con.NewLine();
 
   const std::string rule(80, '\xC4');
@@ -256,30 +250,25 @@ void DrawRecordScreen(EditorState& st) {
   con.Print(rule, true);
 
   con.Locate(16, 1);
-  PrintPieces(con, {{"<", 7}, {"]", 15}, {">", 8}, {" Next Record", 5}});
+  shared::PrintPieces(con, {{"<", 7}, {"]", 15}, {">", 8}, {" Next Record", 5}}, false);
   con.NewLine();
   con.Locate(16, 20);
-  PrintPieces(con, {{"<", 7}, {"[", 15}, {">", 8}, {" Previous Record", 4}});
+  shared::PrintPieces(con, {{"<", 7}, {"[", 15}, {">", 8}, {" Previous Record", 4}}, false);
   con.NewLine();
   con.Locate(16, 43);
-  PrintPieces(con, {{"<", 7}, {"R", 15}, {">", 8}, {" Change Record #", 3}});
+  shared::PrintPieces(con, {{"<", 7}, {"R", 15}, {">", 8}, {" Change Record #", 3}}, false);
   con.NewLine();
   con.Locate(16, 65);
-  PrintPieces(con, {{"<", 8},
-                    {"F", 15},
-                    {">", 7},
-                    {" F", 15},
-                    {"i", 10},
-                    {"nd ", 2},
-                    {"U", 15},
-                    {"s", 10},
-                    {"er", 2}});
+  shared::PrintPieces(
+      con,
+      {{"<", 8}, {"F", 15}, {">", 7}, {" F", 15}, {"i", 10}, {"nd ", 2}, {"U", 15}, {"s", 10}, {"er", 2}},
+      false);
   con.NewLine();
   con.Locate(17, 20);
-  PrintPieces(con, {{"<", 8}, {"ESC", 15}, {">", 7}, {" Quit", 10}});
+  shared::PrintPieces(con, {{"<", 8}, {"ESC", 15}, {">", 7}, {" Quit", 10}}, false);
   con.NewLine();
   con.Locate(17, 40);
-  PrintPieces(con, {{"<", 7}, {"}", 15}, {">", 8}, {" Private Configuration", 3}});
+  shared::PrintPieces(con, {{"<", 7}, {"}", 15}, {">", 8}, {" Private Configuration", 3}}, false);
   con.NewLine();
 
   con.Locate(18, 1);

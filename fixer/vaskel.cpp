@@ -17,20 +17,6 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-struct Piece {
-  const char* text;
-  int colour;
-};
-
-void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces) {
-  con.Locate(row, col);
-  for (const Piece& p : pieces) {
-    con.Color(p.colour, 0);
-    con.Print(p.text, false);
-  }
-  con.NewLine();
-}
-
 // Runs the pass and gives the number of records written back.
 int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   con.Cls();
@@ -97,11 +83,13 @@ void WaitForKey(platform::Console& con) {
 void Credit(platform::Console& con) {
   con.Color(7, 0);
   con.Cls();
-  PrintPieces(con, 12, 25,
-              {{"Tha", 15}, {"nk", 7}, {"s ", 8}, {"F", 15}, {"o", 10}, {"r ", 2}, {"Us", 15}, {"i", 11}, {"ng ", 3}});
-  PrintPieces(con, 13, 30, {{"V", 8}, {"a", 7}, {"s", 15}, {"k", 10}, {"e", 2}, {"l", 7}});
-  PrintPieces(con, 14, 33, {{" by ", 7}});
-  PrintPieces(con, 15, 34, {{"Brandell", 8}});
+  shared::PrintPieces(
+      con, 12, 25,
+      {{"Tha", 15}, {"nk", 7}, {"s ", 8}, {"F", 15}, {"o", 10}, {"r ", 2}, {"Us", 15}, {"i", 11}, {"ng ", 3}},
+      true);
+  shared::PrintPieces(con, 13, 30, {{"V", 8}, {"a", 7}, {"s", 15}, {"k", 10}, {"e", 2}, {"l", 7}}, true);
+  shared::PrintPieces(con, 14, 33, {{" by ", 7}}, true);
+  shared::PrintPieces(con, 15, 34, {{"Brandell", 8}}, true);
 }
 
 // The screen stays as it is: whoever runs the program leaves it for the

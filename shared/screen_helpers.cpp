@@ -19,6 +19,20 @@ void ClearLine(platform::Console& con, int row) {
   con.Print(std::string(80, ' '), true);
 }
 
+void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd) {
+  for (const Piece& p : pieces) {
+    con.Color(p.colour, 0);
+    con.Print(p.text, false);
+  }
+  if (lineEnd) con.NewLine();
+}
+
+void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces,
+                 bool lineEnd) {
+  con.Locate(row, col);
+  PrintPieces(con, pieces, lineEnd);
+}
+
 void DELAY(platform::Console& con, int seconds) {
   if (seconds <= 0) return;
   double start = con.Timer();

@@ -1,5 +1,6 @@
 #pragma once
 // The small screen routines every screen uses.
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/console.h"
@@ -11,6 +12,15 @@ namespace shared {
 void CENTER(platform::Console& con, std::string_view text, int row, int colour);
 // 80 blanks over the row in the current colours, then a line end.
 void ClearLine(platform::Console& con, int row);
+// A text of a screen item in its own colour; items are made of pieces
+// printed one after another on black.
+struct Piece {
+  std::string_view text;
+  int colour;
+};
+// The pieces at the cursor, the line ended after the last when lineEnd.
+void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd);
+void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces, bool lineEnd);
 // Wait whole seconds (a wait that spans midnight still ends on time).
 void DELAY(platform::Console& con, int seconds);
 
