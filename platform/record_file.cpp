@@ -25,6 +25,11 @@ off_t RecordOffset(int64_t n, size_t recordSize) {
 // was given is a full disk, and nothing is retried.
 void WriteOnce(int fd, const uint8_t* buf, size_t size, off_t offset) {
   if (size == 0) return;
+  // A file removed while it is held open still takes writes, and they go
+  // nowhere anyone will read them: the change would count as made and be
+  // lost. Report the file as gone instead.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_nlink == 0) throw RunTimeError(53);
   int injected = faults::Take(faults::Op::Write);
   if (injected > 0) hostfile::Fail(injected);
   size_t want = injected < 0 ? size / 2 : size;
