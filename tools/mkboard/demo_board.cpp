@@ -64,11 +64,13 @@ void MakeBoard(const BoardOptions& options) {
   const std::vector<UserRecord> users = MakeUsers(options.users, rng);
   WriteFile(mwork / "USERS.DAT", UserFileBytes(users));
   WriteFile(mwork / "USERS.IDX", IndexFile(users));
-  WriteFile(mwork / "FAREA.DAT", FileAreaFile());
-  WriteFile(mwork / "MCONF.DAT", MsgConfFile());
-  for (const auto& a : FileAreas())
+  const auto areas = SizedConferences(FileAreas(), options.fileAreas, options.allPrivate, "File Area");
+  const auto confs = SizedConferences(MsgConferences(), options.msgConfs, options.allPrivate, "Message Conference");
+  WriteFile(mwork / "FAREA.DAT", FileAreaFile(areas));
+  WriteFile(mwork / "MCONF.DAT", MsgConfFile(confs));
+  for (const auto& a : areas)
     if (a.hasAccessFile) WriteFile(mwork / FileAccessName(a.number), FileAccessFile(options.users, rng));
-  for (const auto& c : MsgConferences())
+  for (const auto& c : confs)
     if (c.hasAccessFile) WriteFile(mwork / MsgAccessName(c.number), MsgAccessFile(options.users, rng));
   WriteFile(nwork / "EXTPROT.MNU", ExtProtocolMenu());
 

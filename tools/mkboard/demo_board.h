@@ -15,6 +15,10 @@ struct BoardOptions {
   std::filesystem::path dir;
   int users = 200;
   uint64_t seed = 1995;
+  // 0: the demo's own file areas and message conferences.
+  int fileAreas = 0;
+  int msgConfs = 0;
+  bool allPrivate = false;
 };
 
 // USERS.IDX for these users: one entry per record, keyed by the CRC of the

@@ -1,5 +1,6 @@
 #include "tools/mkboard/demo_conferences.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mkboard {
@@ -67,9 +68,26 @@ const std::vector<DemoConference>& MsgConferences() {
   return confs;
 }
 
-std::string FileAreaFile() {
+std::vector<DemoConference> SizedConferences(const std::vector<DemoConference>& demo, int count, bool allPrivate,
+                                             const std::string& plainName) {
+  std::vector<DemoConference> out = demo;
+  if (count > 0) {
+    out.resize(std::min(out.size(), static_cast<size_t>(count)));
+    for (int k = static_cast<int>(out.size()) + 1; k <= count; ++k)
+      out.push_back({k, plainName + " " + std::to_string(k), 0, false});
+  }
+  if (allPrivate)
+    for (auto& c : out) {
+      c.privateFlag = 1;
+      c.hasAccessFile = true;
+    }
+  return out;
+}
+
+std::string FileAreaFile(const std::vector<DemoConference>& areas) {
   std::string out;
-  for (const auto& a : FileAreas()) {
+  out.reserve(areas.size() * 512);
+  for (const auto& a : areas) {
     std::string rec(512, '\0');
     Put16(rec, 4, a.privateFlag);
     // A renamed area keeps the tail of its older, longer name behind the
@@ -84,9 +102,10 @@ std::string FileAreaFile() {
   return out;
 }
 
-std::string MsgConfFile() {
+std::string MsgConfFile(const std::vector<DemoConference>& confs) {
   std::string out;
-  for (const auto& c : MsgConferences()) {
+  out.reserve(confs.size() * 100);
+  for (const auto& c : confs) {
     std::string rec(100, '\0');
     Put16(rec, 10, c.privateFlag);
     PutName(rec, 12, c.name);

@@ -18,9 +18,17 @@ struct DemoConference {
 const std::vector<DemoConference>& FileAreas();
 const std::vector<DemoConference>& MsgConferences();
 
+// The conferences of a board of another size: count > 0 keeps the first
+// count of the demo's own list and numbers plain names past its end (up to
+// the 9,999 that access file names allow); count 0 keeps the list as it is.
+// allPrivate makes every one private, each with its access file, as on the
+// largest board the editor has to serve.
+std::vector<DemoConference> SizedConferences(const std::vector<DemoConference>& demo, int count, bool allPrivate,
+                                             const std::string& plainName);
+
 // Definition files: FAREA.DAT (512-byte records), MCONF.DAT (100-byte).
-std::string FileAreaFile();
-std::string MsgConfFile();
+std::string FileAreaFile(const std::vector<DemoConference>& areas = FileAreas());
+std::string MsgConfFile(const std::vector<DemoConference>& confs = MsgConferences());
 
 // Access file names in MWORK: F0007.USR, M0007.LMR.
 std::string FileAccessName(int number);

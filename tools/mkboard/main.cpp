@@ -12,13 +12,18 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: mkboard DIR [--users N] [--seed S]\n"
+    "usage: mkboard DIR [--users N] [--seed S] [--file-areas N] [--msg-confs N] [--all-private]\n"
     "  Writes a demo board in DIR (which must not exist yet, or be empty):\n"
     "  MWORK/USERS.DAT and USERS.IDX, FAREA.DAT, MCONF.DAT, the private areas'\n"
     "  access files, NWORK/EXTPROT.MNU, and CORBIEL.CFG naming them.\n"
     "  --users N  number of user records, 1 to 32767 (default 200)\n"
     "  --seed S   a whole number from 0 to 18446744073709551615 (default 1995);\n"
-    "             the same seed and N give the same bytes\n";
+    "             the same seed and N give the same bytes\n"
+    "  --file-areas N, --msg-confs N\n"
+    "             that many file areas, message conferences (1 to 9999): the\n"
+    "             demo's own first, then plainly numbered ones (default: the\n"
+    "             demo's 31 areas and 15 conferences)\n"
+    "  --all-private  every area and conference private, each with its access file\n";
 
 int Usage(std::string_view problem) {
   std::cerr << "mkboard: " << problem << "\n" << kUsage;
@@ -44,6 +49,18 @@ int main(int argc, char** argv) {
     if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
       return 0;
+    }
+    if (arg == "--all-private") {
+      options.allPrivate = true;
+      continue;
+    }
+    if (arg == "--file-areas" || arg == "--msg-confs") {
+      if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
+      // Access file names carry four digits: no board has more.
+      auto n = WholeNumber<int>(argv[++i]);
+      if (!n || *n < 1 || *n > 9999) return Usage(std::string(arg) + " must be a whole number from 1 to 9999");
+      (arg == "--file-areas" ? options.fileAreas : options.msgConfs) = *n;
+      continue;
     }
     if (arg == "--users" || arg == "--seed") {
       if (i + 1 >= argc) return Usage(std::string(arg) + " needs a value");
