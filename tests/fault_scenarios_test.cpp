@@ -285,6 +285,19 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       // a file that no longer exists and be lost without a word.
       {"USERS.DAT removed while open", "S250\r", 0, [](const fs::path& root) { fs::remove(root / kUsers); },
        {53, ""}, Without(kUsers)},
+      // Another file renamed over it, as a restore from a copy does: the
+      // open one is gone just the same, and the new one is left alone.
+      {"USERS.DAT replaced while open", "S250\r", 0,
+       [](const fs::path& root) {
+         testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
+         fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
+       },
+       {53, ""},
+       [](const Files& b) {
+         Files f = b;
+         f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
+         return std::vector<Files>{f};
+       }},
   };
 
   for (const auto& c : cases) {
