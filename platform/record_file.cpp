@@ -66,13 +66,17 @@ int64_t RecordFile::Length() const {
   return static_cast<int64_t>(st.st_size);
 }
 
-void RecordFile::Read(int64_t n, uint8_t* buf) const {
+void RecordFile::Read(int64_t n, uint8_t* buf) const { ReadRange(n, 1, buf); }
+
+void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
   if (fd_ < 0) throw RunTimeError(52);
-  off_t offset = RecordOffset(n, recordSize_);
+  off_t offset = RecordOffset(first, recordSize_);
+  if (count <= 0) return;
   if (int injected = faults::Take(faults::Op::Read)) hostfile::Fail(injected < 0 ? EIO : injected);
+  const size_t size = static_cast<size_t>(count) * recordSize_;
   size_t got = 0;
-  while (got < recordSize_) {
-    ssize_t r = pread(fd_, buf + got, recordSize_ - got, offset + static_cast<off_t>(got));
+  while (got < size) {
+    ssize_t r = pread(fd_, buf + got, size - got, offset + static_cast<off_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       hostfile::Fail(errno);
@@ -80,7 +84,7 @@ void RecordFile::Read(int64_t n, uint8_t* buf) const {
     if (r == 0) break;  // the end of the file: the rest reads as zeros
     got += static_cast<size_t>(r);
   }
-  std::memset(buf + got, 0, recordSize_ - got);
+  std::memset(buf + got, 0, size - got);
 }
 
 void RecordFile::Write(int64_t n, const uint8_t* buf) {

@@ -26,6 +26,10 @@ class RecordFile {
   // Record n (n >= 1) into buf (recordSize bytes); zeros where the file
   // holds nothing.
   void Read(int64_t n, uint8_t* buf) const;
+  // Records first to first + count - 1 into buf (count * recordSize bytes)
+  // with as few read calls as the host allows, for a pass over many
+  // records; zeros where the file holds nothing.
+  void ReadRange(int64_t first, int64_t count, uint8_t* buf) const;
   // Record n from buf, with one positioned write.
   void Write(int64_t n, const uint8_t* buf);
   // Like Write, but only the bytes that the file already holds: a trailing

@@ -1,6 +1,7 @@
 #pragma once
 // USERS.DAT opened for record access: 256-byte records numbered from 1.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/record_file.h"
@@ -19,6 +20,9 @@ class UserFile {
   int64_t Count() const;
   // A record number below 1 is run-time error 63.
   void ReadRecord(int64_t n, UserRecord& rec) const;
+  // Records first, first + 1, ... into recs, read in one call: a pass over
+  // every user costs one read call per batch instead of one per record.
+  void ReadRecords(int64_t first, std::span<UserRecord> recs) const;
   // One positioned write of the whole record, flushed to the device.
   void WriteRecord(int64_t n, const UserRecord& rec);
   // Without the flush and only over the bytes the file holds, for a pass
