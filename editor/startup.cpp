@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "editor/backup.h"
 #include "editor/conference_files.h"
@@ -76,9 +78,13 @@ void ReadUserFile(EditorState& st) {
   if (rec.data()[0] < 65 || rec.data()[0] > 122) FatalError(st, 59);
   if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
 
-  for (int i = 1; i <= st.UserCount; ++i) {
-    file.ReadRecord(i, rec);
-    st.UserProtocol[i] = rec.Get(shared::fields::Protocol);
+  // Many records to a read call: a board of 32,767 users would otherwise
+  // cost as many calls at every start.
+  std::vector<shared::UserRecord> batch(512);
+  for (int first = 1; first <= st.UserCount; first += static_cast<int>(batch.size())) {
+    auto part = std::span(batch).first(std::min(batch.size(), static_cast<size_t>(st.UserCount - first + 1)));
+    file.ReadRecords(first, part);
+    for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
   }
   file.Close();
 }

@@ -1,0 +1,96 @@
+// Reading many user records in one call, and the start-up pass that reads
+// every user's protocol that way: the same values as one record at a time,
+// across the batch boundaries and at the end of the file.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "editor/startup.h"
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/fault_injection.h"
+#include "platform/scripted_backend.h"
+#include "shared/user_file.h"
+#include "support/board_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using shared::UserRecord;
+using testsupport::Board;
+using testsupport::MakeUser;
+
+TEST(UserFileReadRecords, GivesWhatSingleReadsGiveAndZerosPastTheEnd) {
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= 5; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
+  Board board(users);
+  // Half a record more: the partial one reads with zeros for its tail.
+  std::string bytes = board.usersBytes() + std::string(100, 'x');
+  board.dir.Write("MWORK/USERS.DAT", bytes);
+  shared::UserFile file(board.userFile());
+
+  std::vector<UserRecord> got(8);
+  file.ReadRecords(2, got);
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    UserRecord single;
+    file.ReadRecord(2 + k, single);
+    EXPECT_EQ(std::vector<uint8_t>(got[k].data(), got[k].data() + UserRecord::kSize),
+              std::vector<uint8_t>(single.data(), single.data() + UserRecord::kSize));
+  }
+  EXPECT_EQ(got[1].FieldText(shared::fields::Name), "User 3");
+  EXPECT_EQ(got[4].data()[99], 'x');  // record 6, the partial one
+  EXPECT_EQ(got[4].data()[100], 0);
+  EXPECT_EQ(got[7].data()[0], 0);  // record 9, past the end
+
+  try {
+    file.ReadRecords(0, got);
+    ADD_FAILURE() << "record 0 was read";
+  } catch (const platform::RunTimeError& e) {
+    EXPECT_EQ(e.number(), 63);
+  }
+  platform::faults::Inject(platform::faults::Op::Read, EIO);
+  try {
+    file.ReadRecords(1, got);
+    ADD_FAILURE() << "the failed read went unnoticed";
+  } catch (const platform::RunTimeError& e) {
+    EXPECT_EQ(e.number(), 57);
+  }
+  platform::faults::ClearAll();
+}
+
+// The protocol shown on the record screen comes from the start-up pass.
+// Records on both sides of each batch boundary carry different protocols.
+TEST(UserFileReadRecords, StartUpReadsEveryProtocolAcrossTheBatches) {
+  const int kUsers = 1030;
+  const char protocols[] = {'X', 'Z', 'Y', 'G', 'K'};
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= kUsers; ++i) {
+    UserRecord u = MakeUser("User " + std::to_string(i));
+    u.Set(shared::fields::Protocol, static_cast<int16_t>(protocols[i % 5]));
+    users.push_back(u);
+  }
+  Board board(users);
+  testsupport::ChangeDir cwd(board.dir.path());
+  const std::map<char, std::string> names = {
+      {'X', "Xmodem"}, {'Z', "Zmodem"}, {'Y', "Ymodem"}, {'G', "Ymodem-G"}, {'K', "Xmodem-1K"}};
+  for (int record : {1, 511, 512, 513, 1024, 1025, kUsers}) {
+    SCOPED_TRACE(record);
+    platform::ScriptedBackend backend;
+    backend.Type("R" + std::to_string(record) + "\r");
+    platform::Console con(backend);
+    ASSERT_EQ(editor::RunEditorMain(con, ""), 0);
+    const platform::Screen& last = backend.waits().back().screen;
+    bool shown = false;
+    for (int r = 1; r <= platform::kRows; ++r) {
+      std::string row = last.Text(r);
+      if (row.find("Current Protocol......: ") == std::string::npos) continue;
+      shown = true;
+      EXPECT_NE(row.find("Current Protocol......: " + names.at(protocols[record % 5]) + " "), std::string::npos) << row;
+    }
+    EXPECT_TRUE(shown);
+  }
+}
+
+}  // namespace
