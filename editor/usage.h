@@ -1,0 +1,10 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace editor {
+
+// corbiel's answer to "--help" or "--version" alone; nothing otherwise.
+std::optional<std::string> HelpOrVersion(int argc, const char* const* argv);
+
+}  // namespace editor
