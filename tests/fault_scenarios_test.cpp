@@ -86,11 +86,11 @@ std::string IndexBytes(const std::vector<std::string>& names) {
 // the editor's own screens.
 struct Ending {
   int number;
-  std::string message;  // empty: the screen of the number itself
+  const char* message = nullptr;  // none: the screen of the number itself
 };
 
 ::testing::AssertionResult EndsOn(const platform::Screen& s, const Ending& e) {
-  if (!e.message.empty()) return ShowsUnexpectedError(s, e.number, e.message);
+  if (e.message) return ShowsUnexpectedError(s, e.number, e.message);
   if (e.number == 101) return ShowsWrongPath(s);
   if (e.number == 53) return ShowsFileNotFound(s);
   return ::testing::AssertionFailure() << "no check for screen " << e.number;
@@ -270,9 +270,9 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       {"an access file made read-only", "}EF1\r", 1, chmodOf("MWORK/F0001.USR", readOnly),
        {70, "Permission denied"}, Unchanged, true},
       {"an access file removed before the toggle", "}EF1\r", 1,
-       [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101, ""}, Without("MWORK/F0001.USR")},
+       [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101}, Without("MWORK/F0001.USR")},
       {"FAREA.DAT removed before the private menu", "}", 0,
-       [](const fs::path& root) { fs::remove(root / "MWORK/FAREA.DAT"); }, {101, ""}, Without("MWORK/FAREA.DAT")},
+       [](const fs::path& root) { fs::remove(root / "MWORK/FAREA.DAT"); }, {101}, Without("MWORK/FAREA.DAT")},
       {"MWORK moved away before a rename", "Nmary jones\r", 0,
        [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); }, {76, "Path not found"},
        [](const Files& b) {
@@ -284,7 +284,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       // The open user file taken away: a change written now would go into
       // a file that no longer exists and be lost without a word.
       {"USERS.DAT removed while open", "S250\r", 0, [](const fs::path& root) { fs::remove(root / kUsers); },
-       {53, ""}, Without(kUsers)},
+       {53}, Without(kUsers)},
       // Another file renamed over it, as a restore from a copy does: the
       // open one is gone just the same, and the new one is left alone.
       {"USERS.DAT replaced while open", "S250\r", 0,
@@ -292,7 +292,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
          testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
          fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
        },
-       {53, ""},
+       {53},
        [](const Files& b) {
          Files f = b;
          f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
