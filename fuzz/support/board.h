@@ -1,0 +1,45 @@
+#pragma once
+// The board the key-stream targets start from, kept in memory and written
+// into the sandbox afresh for every input, and the builders of its files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/user_record.h"
+#include "support/sandbox.h"
+
+namespace fuzzsupport {
+
+// Where the board's files stand in the sandbox. CORBIEL.CFG names them by
+// drive F: in other cases than the directory holds, as a DOS sysop wrote.
+inline constexpr const char* kConfigFile = "CORBIEL.CFG";
+inline constexpr const char* kUsersFile = "BOARD/MWORK/USERS.DAT";
+inline constexpr const char* kBackupFile = "BOARD/MWORK/USRS.DAT";
+inline constexpr const char* kIndexFile = "BOARD/MWORK/USERS.IDX";
+inline constexpr const char* kFileAreasFile = "BOARD/MWORK/FAREA.DAT";
+inline constexpr const char* kMsgConfsFile = "BOARD/MWORK/MCONF.DAT";
+inline constexpr const char* kMenuFile = "BOARD/NWORK/EXTPROT.MNU";
+// The main directory and the board's MWORK as a DOS program names them.
+inline constexpr const char* kMainDirDos = "f:\\Board\\";
+inline constexpr const char* kMworkDos = "F:\\board\\mwork";
+
+shared::UserRecord SampleUser(const std::string& name, int16_t protocol);
+std::string UserFileBytes(const std::vector<shared::UserRecord>& users);
+
+struct ConfDef {
+  int16_t flag;  // 1 is private
+  std::string name;
+};
+std::string FileAreaBytes(const std::vector<ConfDef>& defs);
+std::string MsgConfBytes(const std::vector<ConfDef>& defs);
+// "BOARD/MWORK/F0007.USR" / "BOARD/MWORK/M0007.LMR".
+std::string AccessFile(bool fileKind, int number);
+
+// Six users (one with an editor value the board does not know, two of the
+// same name), an index missing one user and holding a duplicate, 23 file
+// areas and 12 message conferences of which most are private (more than a
+// page of each), their access files with one missing, one short and one
+// holding an unknown state, and a protocol menu.
+const Files& DefaultBoard();
+
+}  // namespace fuzzsupport

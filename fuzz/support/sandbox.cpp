@@ -1,0 +1,103 @@
+#include "support/sandbox.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "support/checks.h"
+
+namespace fs = std::filesystem;
+
+namespace fuzzsupport {
+
+namespace {
+
+// Never destroyed: the handler that removes the sandbox at exit runs after
+// the static objects are gone.
+const std::string* gSandbox = nullptr;
+
+void RemoveSandbox();
+
+std::string MakeSandbox() {
+  // tmpfs where there is one: every accepted change is flushed to the
+  // device, and on a disk that would be most of each run's time.
+  std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+  std::string pattern = base + "/corbiel-fuzz-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  Require(mkdtemp(buf.data()) != nullptr, "cannot make the sandbox directory");
+  std::string dir = buf.data();
+  fs::current_path(dir);
+  // Only drive F: is mapped, so a path of the fuzzer's making cannot reach
+  // a directory of the machine through another drive.
+  for (char d = 'A'; d <= 'Z'; ++d) unsetenv((std::string("DOS_DRIVE_") + d).c_str());
+  setenv("DOS_DRIVE_F", dir.c_str(), 1);
+  gSandbox = new std::string(dir);
+  std::atexit(RemoveSandbox);
+  return dir;
+}
+
+void RemoveSandbox() {
+  std::error_code ec;
+  fs::current_path("/", ec);
+  fs::remove_all(*gSandbox, ec);
+}
+
+}  // namespace
+
+const std::string& SandboxDir() {
+  static const std::string dir = MakeSandbox();
+  return dir;
+}
+
+void WriteFile(const std::string& rel, std::string_view bytes) {
+  fs::path p = fs::path(SandboxDir()) / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Require(static_cast<bool>(out), "cannot write a sandbox file");
+}
+
+std::optional<std::string> ReadFile(const std::string& rel) {
+  std::ifstream in(fs::path(SandboxDir()) / rel, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Files Snapshot() {
+  Files files;
+  fs::path root = SandboxDir();
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::string rel = fs::relative(e.path(), root).string();
+    files[rel] = *ReadFile(rel);
+  }
+  return files;
+}
+
+void ResetTo(const Files& files) {
+  fs::path root = SandboxDir();
+  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+}
+
+void MapDrive(char letter, const std::string& dir) {
+  setenv((std::string("DOS_DRIVE_") + letter).c_str(), dir.c_str(), 1);
+}
+
+void WriteSeedsIfAsked(const std::vector<std::string>& seeds) {
+  const char* dir = std::getenv("CORBIEL_FUZZ_SEEDS");
+  if (!dir || !*dir) return;
+  fs::create_directories(dir);
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    std::ofstream out(fs::path(dir) / ("seed-" + std::to_string(i + 1)), std::ios::binary);
+    out.write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
+  }
+  std::exit(0);
+}
+
+}  // namespace fuzzsupport

@@ -1,0 +1,65 @@
+#include "support/session.h"
+
+#include <new>
+
+#include "editor/fatal_error.h"
+#include "editor/startup.h"
+#include "platform/errors.h"
+#include "platform/scripted_backend.h"
+
+namespace fuzzsupport {
+
+namespace {
+
+class LookingBackend : public platform::ScriptedBackend {
+ public:
+  std::function<void()> beforeKey;
+  int NextChar() override {
+    if (beforeKey) beforeKey();
+    return ScriptedBackend::NextChar();
+  }
+};
+
+}  // namespace
+
+SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look) {
+  LookingBackend backend;
+  for (char c : keys) backend.TypeChar(static_cast<uint8_t>(c));
+  platform::Console con(backend);
+  editor::EditorState st(con);
+  st.CommandLine = commandLine;
+  SessionEnd end;
+  backend.beforeKey = [&] {
+    end.reachedRecordScreen = end.reachedRecordScreen || st.NamesLoaded;
+    look(st);
+  };
+  // As RunEditorMain ends the editor, but with the state at hand for the
+  // last look and the run-time error noted.
+  try {
+    try {
+      editor::RunEditor(st);
+    } catch (const platform::RunTimeError& e) {
+      end.runTimeError = e.number();
+      editor::FatalError(st, e.number());
+    } catch (const std::bad_alloc&) {
+      editor::FatalError(st, 7);
+    } catch (const platform::InputEnded&) {
+      con.Cls();
+      end.inputEnded = true;
+    }
+  } catch (const platform::ProgramExit& e) {
+    end.status = e.status;
+  }
+  end.reachedRecordScreen = end.reachedRecordScreen || st.NamesLoaded;
+  look(st);
+  return end;
+}
+
+std::string CommandLineOf(uint8_t flags) {
+  std::string line;
+  if (flags & 1) line += "NOPROTO ";
+  if (flags & 2) line += "/bbs";
+  return line;
+}
+
+}  // namespace fuzzsupport

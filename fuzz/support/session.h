@@ -1,0 +1,27 @@
+#pragma once
+// The editor run as corbiel runs it (start-up, then the record screen and
+// the private menu in turn) on the scripted backend, with a look at the
+// state before every key it takes and once more when it has ended.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "editor/editor_state.h"
+
+namespace fuzzsupport {
+
+struct SessionEnd {
+  int status = 0;           // 0 after a quit or the end of the keys, 1 after a fatal screen
+  bool inputEnded = false;  // the keys ran out
+  int runTimeError = 0;     // the run-time error that reached the top, if one did
+  bool reachedRecordScreen = false;
+};
+
+using KeyLook = std::function<void(editor::EditorState&)>;
+
+SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look);
+
+// The command line of a target's flag byte: NOPROTO and /BBS.
+std::string CommandLineOf(uint8_t flags);
+
+}  // namespace fuzzsupport
