@@ -44,7 +44,7 @@ struct SignalRestore {
   bool haveModes = false;
   termios modes{};
   char sequence[512]{};
-  size_t sequenceLength = 0;
+  volatile size_t sequenceLength = 0;
   bool leaveFinalScreen = false;
   TextStyle style;
   const Screen* volatile latest = nullptr;
@@ -184,6 +184,9 @@ void TerminalBackend::Impl::Open() {
   restore.inFd = fileno(in);
   restore.outFd = fileno(out);
   restore.haveModes = isatty(restore.inFd) && tcgetattr(restore.inFd, &restore.modes) == 0;
+  // From the moment the handlers are in, a signal must find the modes to
+  // give back: curses changes them while it starts.
+  if (options.handleSignals) g_signalRestore = &restore;
   if (options.handleSignals) {
     // Installed before curses starts, so that curses leaves these signals
     // to us; a signal the caller ignores (nohup) stays ignored.
@@ -225,11 +228,12 @@ void TerminalBackend::Impl::Open() {
   // CAN first: it ends an escape sequence that was cut off half sent.
   std::string sequence = "\x18" + Capability("sgr0") + Capability("op") + resetCursor + Capability("cnorm") +
                          Capability("rmkx") + Capability("rmcup");
-  restore.sequenceLength = std::min(sequence.size(), sizeof restore.sequence);
-  std::memcpy(restore.sequence, sequence.data(), restore.sequenceLength);
+  // The length last, so a signal meanwhile never sends half a sequence.
+  size_t length = std::min(sequence.size(), sizeof restore.sequence);
+  std::memcpy(restore.sequence, sequence.data(), length);
+  restore.sequenceLength = length;
   restore.leaveFinalScreen = options.leaveFinalScreen;
   restore.style = TextStyle{colours, utf8};
-  if (options.handleSignals) g_signalRestore = &restore;
 }
 
 void TerminalBackend::Impl::InitColours() {
