@@ -21,15 +21,21 @@ off_t RecordOffset(int64_t n, size_t recordSize) {
   return static_cast<off_t>((n - 1) * static_cast<int64_t>(recordSize));
 }
 
+struct stat StatOf(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) hostfile::Fail(errno);
+  return st;
+}
+
 // One positioned write of the whole span: a write that stores less than it
-// was given is a full disk, and nothing is retried.
-void WriteOnce(int fd, const uint8_t* buf, size_t size, off_t offset) {
+// was given is a full disk, and nothing is retried. st is the file as it
+// stands now.
+void WriteOnce(int fd, const struct stat& st, const uint8_t* buf, size_t size, off_t offset) {
   if (size == 0) return;
   // A file removed while it is held open still takes writes, and they go
   // nowhere anyone will read them: the change would count as made and be
   // lost. Report the file as gone instead.
-  struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_nlink == 0) throw RunTimeError(53);
+  if (st.st_nlink == 0) throw RunTimeError(53);
   int injected = faults::Take(faults::Op::Write);
   if (injected > 0) hostfile::Fail(injected);
   size_t want = injected < 0 ? size / 2 : size;
@@ -61,9 +67,7 @@ RecordFile::~RecordFile() { Close(); }
 
 int64_t RecordFile::Length() const {
   if (fd_ < 0) throw RunTimeError(52);  // "Bad file name or number": no file open
-  struct stat st;
-  if (fstat(fd_, &st) != 0) hostfile::Fail(errno);
-  return static_cast<int64_t>(st.st_size);
+  return static_cast<int64_t>(StatOf(fd_).st_size);
 }
 
 void RecordFile::Read(int64_t n, uint8_t* buf) const { ReadRange(n, 1, buf); }
@@ -89,16 +93,18 @@ void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
 
 void RecordFile::Write(int64_t n, const uint8_t* buf) {
   if (fd_ < 0) throw RunTimeError(52);
-  WriteOnce(fd_, buf, recordSize_, RecordOffset(n, recordSize_));
+  off_t offset = RecordOffset(n, recordSize_);
+  WriteOnce(fd_, StatOf(fd_), buf, recordSize_, offset);
 }
 
 void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
   if (fd_ < 0) throw RunTimeError(52);
   off_t offset = RecordOffset(n, recordSize_);
-  int64_t length = Length();
+  struct stat st = StatOf(fd_);
+  int64_t length = static_cast<int64_t>(st.st_size);
   if (offset >= length) return;
   auto held = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(recordSize_), length - offset));
-  WriteOnce(fd_, buf, held, offset);
+  WriteOnce(fd_, st, buf, held, offset);
 }
 
 void RecordFile::Sync() {
