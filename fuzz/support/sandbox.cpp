@@ -63,17 +63,23 @@ void WriteFile(const std::string& rel, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadFile(const std::string& rel) {
-  std::ifstream in(fs::path(SandboxDir()) / rel, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  // Read at every key of a key-stream run, so plainly and at once.
+  std::FILE* f = std::fopen((SandboxDir() + "/" + rel).c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[8192];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
 }
 
 Files Snapshot() {
   Files files;
-  fs::path root = SandboxDir();
+  const std::string& root = SandboxDir();
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     if (!e.is_regular_file()) continue;
-    std::string rel = fs::relative(e.path(), root).string();
+    std::string rel = e.path().string().substr(root.size() + 1);
     files[rel] = *ReadFile(rel);
   }
   return files;
