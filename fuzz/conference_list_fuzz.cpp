@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = SplitParts(data, size, 3);
+  // A few keys page through any list; thousands would only slow the run,
+  // each key costing a look at every file of the board.
+  if (parts[2].size() > 64) parts[2].resize(64);
   Files board = DefaultBoard();
   board[kFileAreasFile] = parts[0];
   board[kMsgConfsFile] = parts[1];

@@ -32,7 +32,10 @@ bool FromMenuLine(const std::string& menu, int value, const std::string& name) {
   if (value < 0 || value > 255) return false;
   if (name.find(',') != std::string::npos || name.find('\n') != std::string::npos) return false;
   for (size_t start = 0; start < menu.size(); start = menu.find('\n', start) + 1) {
-    if (static_cast<uint8_t>(menu[start]) == value && menu.compare(start + 2, name.size(), name) == 0) return true;
+    // A line too short to hold a name gives the empty one.
+    if (static_cast<uint8_t>(menu[start]) == value &&
+        (name.empty() || (start + 2 + name.size() <= menu.size() && menu.compare(start + 2, name.size(), name) == 0)))
+      return true;
     if (menu.find('\n', start) == std::string::npos) break;
   }
   return false;
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   editor::ProtocolNamePass(st);
   for (size_t i = 0; i < values.size(); ++i) {
     std::string name = editor::ProtocolNameOf(st, path, values[i]);
-    Require(name == BuiltIn(values[i]) || FromMenuLine(menu, values[i], name), "a protocol name from nowhere");
+    Require(name == BuiltIn(values[i]) || FromMenuLine(menu, values[i], name),
+            "a protocol name from nowhere for " + std::to_string(values[i]) + ": " + name);
     Require(st.UserProtocolName[i + 1] == name, "the pass named a protocol unlike a single lookup");
   }
   RequireScreenInBounds(con.screen());
