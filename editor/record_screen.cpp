@@ -20,7 +20,6 @@ using shared::NumberText;
 namespace {
 
 constexpr int kValueColour = 7;
-constexpr int kLabelColour = 15;
 constexpr int kKeyColour = 9;
 
 // A labelled item: the label's pieces, then the value in the value colour,
