@@ -15,6 +15,9 @@ class Backend {
   virtual ~Backend() = default;
   // The screen changed; a backend may show it now or later (throttled).
   virtual void Changed(const Screen&) {}
+  // The program cleared the screen: the display is to be cleared whole the
+  // next time it is shown, whatever else wrote on it meanwhile.
+  virtual void Cleared() {}
   // The program is about to wait: show the screen as it stands.
   virtual void Show(const Screen&) = 0;
   // The next byte of the DOS key stream (a character, or NUL then a scan

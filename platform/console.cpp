@@ -11,6 +11,7 @@ void Console::Cls() {
     for (auto& cell : row) cell = Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
   screen_.row = 1;
   screen_.col = 1;
+  backend_.Cleared();
   backend_.Changed(screen_);
 }
 

@@ -127,6 +127,7 @@ struct TerminalBackend::Impl {
 
   decltype(Screen::cells) shown{};
   bool shownValid = false;
+  bool clearWanted = false;
   int cursorShown = -1;  // the curs_set level last set
   int shapeShown = -1;   // 0 underline, 1 block
   bool tooSmall = false;
@@ -317,6 +318,10 @@ void TerminalBackend::Impl::Render(const Screen& s) {
     werase(stdscr);
     shownValid = false;
   }
+  if (clearWanted) {
+    clearWanted = false;
+    clearok(curscr, TRUE);
+  }
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c)
       if (!shownValid || s.cells[r][c] != shown[r][c]) {
@@ -433,6 +438,14 @@ void TerminalBackend::Changed(const Screen& s) {
   if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) return;
   Impl::Enter enter(*impl_);
   impl_->Render(s);
+}
+
+void TerminalBackend::Cleared() {
+  if (impl_->closed) return;
+  // Only the changed cells go out otherwise, and what another program wrote
+  // on the terminal is no change of ours: a clear is a clear of the glass.
+  impl_->shownValid = false;
+  impl_->clearWanted = true;
 }
 
 void TerminalBackend::Show(const Screen& s) {

@@ -37,6 +37,7 @@ class TerminalBackend : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Changed(const Screen& s) override;
+  void Cleared() override;
   void Show(const Screen& s) override;
   int NextChar() override;
   void Bell() override;

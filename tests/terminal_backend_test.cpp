@@ -256,3 +256,24 @@ TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
   EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
   EXPECT_EQ(rig.Sent(), "") << "the last screen is left once";
 }
+
+// Only changed cells go out, but a clear of the screen clears the terminal
+// itself: what another program wrote there must not survive Ctrl+L.
+TEST(TerminalBackend, ClearingTheScreenClearsTheTerminalWhole) {
+  TermRig rig({.minInterval = 3600});
+  rig.con->Locate(5, 1);
+  rig.con->Print("Record", false);
+  rig.backend->Show(rig.con->screen());
+  rig.Sent();
+  // The same screen again: nothing to send.
+  rig.backend->Show(rig.con->screen());
+  EXPECT_FALSE(Contains(rig.Sent(), "Record"));
+  // Cleared and drawn the same: the terminal is cleared and the text sent.
+  rig.con->Cls();
+  rig.con->Locate(5, 1);
+  rig.con->Print("Record", false);
+  rig.backend->Show(rig.con->screen());
+  std::string sent = rig.Sent();
+  EXPECT_TRUE(Contains(sent, "\x1b[H\x1b[2J")) << "no clear of the terminal";
+  EXPECT_TRUE(Contains(sent, "Record"));
+}
