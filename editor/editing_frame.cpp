@@ -5,18 +5,18 @@
 
 namespace editor {
 
-std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& spec) {
-  st.con.Locate(21, spec.promptColumn);
-  st.con.Color(spec.promptColour, 0);
-  st.con.Print(spec.prompt, true);
+std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame) {
+  st.con.Locate(21, frame.promptColumn);
+  st.con.Color(frame.promptColour, 0);
+  st.con.Print(frame.prompt, true);
   st.con.Color(14, 1);
   // Every caller asks with an empty field and without the exit keys, and
   // Esc hands back what was typed as Enter does.
   int exitKey = 0;
   std::string answer;
-  BKINPUT(st.con, 21, spec.inputColumn, spec.maxLength, spec.filter, exitKey, answer, spec.masked);
+  BKINPUT(st.con, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
   st.con.Color(15, 0);
-  for (int row : spec.rowsCleared) shared::ClearLine(st.con, row);
+  for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {
     ShowAborted(st);
     return std::nullopt;

@@ -23,7 +23,7 @@ struct FrameSpec {
 
 // The answer, or nothing when it was empty (the abort has then been shown,
 // row 21 cleared and KeepScreen set).
-std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& spec);
+std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame);
 // "Function Aborted!" at (21, 32), one second, row 21 cleared, KeepScreen set.
 void ShowAborted(EditorState& st);
 // Store the record buffer as record CurrentRecord, at once.

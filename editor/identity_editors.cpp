@@ -162,9 +162,9 @@ bool OldPasswordGiven(EditorState& st) {
 
 void Password(EditorState& st) {
   if (st.HasSwitch("/BBS") && !OldPasswordGiven(st)) return;
-  FrameSpec spec{"Enter the New Password \xC4\xC4> ", 20, 10, 47, 15, kFilterText, {20, 21}};
-  spec.masked = true;
-  auto answer = EditingFrame(st, spec);
+  FrameSpec frame{"Enter the New Password \xC4\xC4> ", 20, 10, 47, 15, kFilterText, {20, 21}};
+  frame.masked = true;
+  auto answer = EditingFrame(st, frame);
   if (!answer) return;
   StoreAndWrite(st, f::Password, NAMECAS2(*answer));
 }

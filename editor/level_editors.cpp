@@ -46,9 +46,9 @@ void RefuseAt(EditorState& st, int column, const char* text, int colour, bool li
 // The typed number, or nothing when the answer was empty (aborted).
 std::optional<double> ReadNumber(EditorState& st, const char* prompt, int promptColumn, int promptColour,
                                  int inputColumn, int maxLength, std::vector<int> rowsCleared) {
-  FrameSpec spec{prompt, promptColumn, promptColour, inputColumn, maxLength, kFilterWholeNumber,
+  FrameSpec frame{prompt, promptColumn, promptColour, inputColumn, maxLength, kFilterWholeNumber,
                  std::move(rowsCleared)};
-  std::optional<std::string> answer = EditingFrame(st, spec);
+  std::optional<std::string> answer = EditingFrame(st, frame);
   if (!answer) return std::nullopt;
   return NumericValue(*answer);
 }
