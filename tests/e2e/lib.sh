@@ -22,7 +22,9 @@ e2e_init() {
   E2E_BUILD=$(cd "$1" && pwd)
   command -v tmux >/dev/null || { echo "e2e: tmux is not installed" >&2; exit 1; }
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
-  E2E_SOCKET="e2e-$$-${RANDOM}"
+  E2E_SOCKET_BASE="e2e-$$-${RANDOM}"
+  E2E_SERVERS=0
+  E2E_SOCKET="$E2E_SOCKET_BASE-0"
   # No status line, so the pane is the whole 80x25 window.
   cat >"$E2E_TMP/tmux.conf" <<'CONF'
 set -g status off
@@ -49,6 +51,11 @@ e2e_start() {
   if [ "${1:-}" = "-C" ]; then dir=$2; shift 2; fi
   [ $# -ge 1 ] || { echo "e2e_start: no command" >&2; exit 2; }
   e2e_kill
+  # A server that was just told to stop may still hold its socket for a
+  # moment; a client that reaches it then fails ("server exited
+  # unexpectedly"). Each program gets a server of its own instead.
+  E2E_SERVERS=$((E2E_SERVERS + 1))
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_SERVERS"
   rm -f "$E2E_TMP/status"
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
     env TERM=xterm-256color bash -c \
