@@ -35,7 +35,10 @@ start_corbiel
 colour=$(e2e_screen_colour)
 # DOS blue (1) is the terminal's blue (4); the key letters in light blue (9)
 # are its bright blue; DOS white (15) is bright white.
-grep -qE $'\e\\[34m(\e\\[[0-9;]*m)*~~~~' <<<"$colour" || e2e_fail "the underline is not blue: $(sed -n 2p <<<"$colour" | cat -v)"
+# The blanks before it keep the colour the screen was cleared in, which
+# the loading pass draws at random: the last foreground before the line
+# must be blue (backgrounds may stand between).
+grep -qE $'\e\\[34m(\e\\[4[0-7]m| )*~~~~' <<<"$colour" || e2e_fail "the underline is not blue: $(sed -n 2p <<<"$colour" | cat -v)"
 grep -qE $'\e\\[97m(\e\\[[0-9;]*m)*User <\e\\[94mN\e\\[97m>ame' <<<"$colour" \
   || e2e_fail "key letter not light blue in white: $(sed -n 3p <<<"$colour" | cat -v)"
 # Character 196 of the code page is the box-drawing line.
