@@ -5,6 +5,7 @@
 
 #include "editor/conference_files.h"
 #include "editor/config.h"
+#include "editor/editing_frame.h"
 #include "editor/fatal_error.h"
 #include "editor/numeric_value.h"
 #include "shared/file_tests.h"
@@ -260,7 +261,7 @@ void AreaList::ChangeDialog() {
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);
-    ShowFunctionAborted(con_);
+    ShowAborted(st_);
     return;
   }
   if (!CheckChoice(text)) {
@@ -322,14 +323,6 @@ void BlankNoneWord(platform::Console& con) {
   con.Locate(8, 38);
   con.Color(con.screen().fg, 0);
   con.Print(std::string(8, ' '), false);
-}
-
-void ShowFunctionAborted(platform::Console& con) {
-  con.Locate(21, 32);
-  con.Color(9, 0);
-  con.Print("Function Aborted!", true);
-  DELAY(con, 1);
-  ClearLine(con, 21);
 }
 
 }  // namespace editor

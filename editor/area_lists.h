@@ -23,7 +23,5 @@ bool CheckMsgConfChoice(EditorState& st, std::string_view text);
 void BlankRows(platform::Console& con, int first, int last);
 // The 8 columns at (8,38) where an empty list says "None".
 void BlankNoneWord(platform::Console& con);
-// "Function Aborted!" at (21,32) for one second, then row 21 cleared.
-void ShowFunctionAborted(platform::Console& con);
 
 }  // namespace editor

@@ -33,6 +33,22 @@ void ShowAborted(EditorState& st) {
   st.KeepScreen = true;
 }
 
+void RefuseAt(EditorState& st, int column, std::string_view text, int colour, bool lineEnd, int seconds) {
+  st.con.Locate(21, column);
+  st.con.Color(colour, 0);
+  st.con.Print(text, lineEnd);
+  shared::DELAY(st.con, seconds);
+  shared::ClearLine(st.con, 21);
+  st.KeepScreen = true;
+}
+
+void RefuseCentred(EditorState& st, std::string_view text, int colour, int seconds) {
+  shared::CENTER(st.con, text, 21, colour);
+  shared::DELAY(st.con, seconds);
+  shared::ClearLine(st.con, 21);
+  st.KeepScreen = true;
+}
+
 void WriteCurrentRecord(EditorState& st) { st.userFile.WriteRecord(st.CurrentRecord, st.record); }
 
 }  // namespace editor

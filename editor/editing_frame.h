@@ -4,6 +4,7 @@
 // aborted with "Function Aborted!".
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -26,6 +27,12 @@ struct FrameSpec {
 std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame);
 // "Function Aborted!" at (21, 32), one second, row 21 cleared, KeepScreen set.
 void ShowAborted(EditorState& st);
+// A refused answer: the message on row 21 from a column in its colour (the
+// line ended or not), its wait, then row 21 cleared and KeepScreen set, so
+// only the prompt comes back and the record stays as it is on disk.
+void RefuseAt(EditorState& st, int column, std::string_view text, int colour, bool lineEnd, int seconds);
+// The same with the message centred on row 21.
+void RefuseCentred(EditorState& st, std::string_view text, int colour, int seconds);
 // Store the record buffer as record CurrentRecord, at once.
 void WriteCurrentRecord(EditorState& st);
 

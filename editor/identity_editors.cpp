@@ -21,7 +21,6 @@ namespace {
 
 namespace f = shared::fields;
 
-
 bool AllOf(const std::string& s, char other) {
   return std::all_of(s.begin(), s.end(), [other](char c) { return (c >= '0' && c <= '9') || c == other; });
 }
@@ -37,23 +36,6 @@ std::string_view Mid(std::string_view s, size_t pos, size_t len) {
 void StoreAndWrite(EditorState& st, shared::TextField field, const std::string& text) {
   st.record.StoreText(field, text);
   WriteCurrentRecord(st);
-}
-
-// A message centred on row 21 for its wait; the prompt then comes back.
-void RefuseCentred(EditorState& st, const char* text, int seconds) {
-  shared::CENTER(st.con, text, 21, 9);
-  shared::DELAY(st.con, seconds);
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
-}
-
-void RefuseAt(EditorState& st, int column, const char* text, int seconds) {
-  st.con.Locate(21, column);
-  st.con.Color(9, 0);
-  st.con.Print(text, false);
-  shared::DELAY(st.con, seconds);
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
 }
 
 void ClearRows(EditorState& st, int first, int last) {
@@ -173,9 +155,9 @@ void PhoneNumber(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter the New Phone Number \xC4\xC4> ", 20, 10, 52, 12, kFilterText, {20, 21}});
   if (!answer) return;
   if (!AllOf(*answer, '-'))
-    return RefuseAt(st, 9, "The Number MUST be in the form XXX-XXX-XXXX! [X = ANY NUMBER!!]", 4);
+    return RefuseAt(st, 9, "The Number MUST be in the form XXX-XXX-XXXX! [X = ANY NUMBER!!]", 9, false, 4);
   if (std::count(answer->begin(), answer->end(), '-') < 2 || NumericValue(*answer) == 0)
-    return RefuseAt(st, 15, "The Phone Number MUST be in the form XXX-XXX-XXXX!", 2);
+    return RefuseAt(st, 15, "The Phone Number MUST be in the form XXX-XXX-XXXX!", 9, false, 2);
   StoreAndWrite(st, f::PhoneNumber, shared::TrimBlanks(*answer));
 }
 
@@ -183,9 +165,10 @@ void BirthDate(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter the New Birth Date \xC4\xC4> ", 20, 11, 49, 8, kFilterText, {20, 21, 22}});
   if (!answer) return;
   const char* form = "The Birth Date MUST be in the form 'MM/DD/YY'!";
-  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 2);
-  if (answer->size() < 8) return RefuseCentred(st, form, 2);
-  if (!AllOf(*answer, '/')) return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 4);
+  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 9, 2);
+  if (answer->size() < 8) return RefuseCentred(st, form, 9, 2);
+  if (!AllOf(*answer, '/'))
+    return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 9, 4);
 
   DateParts d = PartsOf(*answer);
   Today today = TodayOf(st);
@@ -208,9 +191,10 @@ void FirstCallDate(EditorState& st) {
       EditingFrame(st, {"Enter the Date of the First Call \xC4\xC4> ", 15, 11, 52, 8, kFilterText, {20, 21, 22}});
   if (!answer) return;
   const char* form = "The New Date MUST be in the form 'MM/DD/YY'!";
-  if (answer->size() < 8) return RefuseCentred(st, form, 2);
-  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 2);
-  if (!AllOf(*answer, '/')) return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 4);
+  if (answer->size() < 8) return RefuseCentred(st, form, 9, 2);
+  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 9, 2);
+  if (!AllOf(*answer, '/'))
+    return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 9, 4);
 
   DateParts d = PartsOf(*answer);
   Today today = TodayOf(st);

@@ -21,28 +21,6 @@ namespace f = shared::fields;
 
 const std::string kArrow = "\xC4\xC4> ";  // "──> " in code page 437
 
-
-// A refused number: its message has been shown for its wait; the prompt
-// comes back over a cleared row 21 and the record stays as it was.
-void Refuse(EditorState& st) {
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
-}
-
-void RefuseCentred(EditorState& st, const char* text, int colour, int seconds) {
-  shared::CENTER(st.con, text, 21, colour);
-  shared::DELAY(st.con, seconds);
-  Refuse(st);
-}
-
-void RefuseAt(EditorState& st, int column, const char* text, int colour, bool lineEnd, int seconds) {
-  st.con.Locate(21, column);
-  st.con.Color(colour, 0);
-  st.con.Print(text, lineEnd);
-  shared::DELAY(st.con, seconds);
-  Refuse(st);
-}
-
 // The typed number, or nothing when the answer was empty (aborted).
 std::optional<double> ReadNumber(EditorState& st, const char* prompt, int promptColumn, int promptColour,
                                  int inputColumn, int maxLength, std::vector<int> rowsCleared) {

@@ -6,6 +6,7 @@
 #include "editor/handle_record_command.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
+#include "editor/record_choice.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -14,16 +15,6 @@
 namespace editor {
 
 namespace {
-
-// A refusal stands on row 21 for a second; the record shown stays.
-void Refuse(EditorState& st, const char* message) {
-  st.con.Locate(21, 30);
-  st.con.Color(9, 0);
-  st.con.Print(message, false);
-  shared::DELAY(st.con, 1);
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
-}
 
 void NextRecord(EditorState& st) {
   int next = st.CurrentRecord + 1;
@@ -36,31 +27,11 @@ void PreviousRecord(EditorState& st) {
 }
 
 void GoToRecord(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
-  if (!answer) return;
-  double value = NumericValue(*answer);
-  if (value == 0 || value > st.UserCount || value < 0) {
-    Refuse(st, "Invalid Record");
-    return;
-  }
-  st.CurrentRecord = static_cast<int16_t>(shared::RoundHalfEven(value));
+  if (auto record = AskRecordNumber(st)) st.CurrentRecord = *record;
 }
 
-
-// The names were loaded once and are kept up to date by the name editor,
-// so the search reads no file.
 void FindUser(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
-  if (!answer) return;
-  std::string sought = shared::TrimBlanks(NAMECAS2(*answer));
-  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
-  for (int i = 1; i <= last; ++i) {
-    if (st.UserNameTable[i] == sought) {
-      st.CurrentRecord = static_cast<int16_t>(i);
-      return;
-    }
-  }
-  Refuse(st, "User NOT Found");
+  if (auto record = AskUserByName(st)) st.CurrentRecord = *record;
 }
 
 // Every change went to the file when it was made: there is nothing to save
@@ -71,6 +42,28 @@ void FindUser(EditorState& st) {
 }
 
 }  // namespace
+
+std::optional<int16_t> AskRecordNumber(EditorState& st) {
+  auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
+  if (!answer) return std::nullopt;
+  double value = NumericValue(*answer);
+  if (value == 0 || value > st.UserCount || value < 0) {
+    RefuseAt(st, 30, "Invalid Record", 9, false, 1);
+    return std::nullopt;
+  }
+  return static_cast<int16_t>(shared::RoundHalfEven(value));
+}
+
+std::optional<int16_t> AskUserByName(EditorState& st) {
+  auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
+  if (!answer) return std::nullopt;
+  std::string sought = shared::TrimBlanks(NAMECAS2(*answer));
+  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
+  for (int i = 1; i <= last; ++i)
+    if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);
+  RefuseAt(st, 30, "User NOT Found", 9, false, 1);
+  return std::nullopt;
+}
 
 bool RunNavigationCommand(EditorState& st, unsigned char key) {
   switch (key) {

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "editor/area_lists.h"
-#include "editor/bkinput.h"
-#include "editor/namecas2.h"
-#include "editor/numeric_value.h"
+#include "editor/record_choice.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -15,12 +13,10 @@
 namespace editor {
 
 using shared::ClearLine;
-using shared::DELAY;
 
 namespace {
 
 constexpr int kEsc = 27;
-const std::string kArrow = "\xC4\xC4> ";  // code page 437 line, then the arrow head
 
 void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
   shared::PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}}, true);
@@ -126,65 +122,20 @@ void ChangeQuestion(EditorState& st) {
   }
 }
 
-// The answer to a prompt on row 21, read in yellow on blue; row 21 is
-// cleared afterwards.
-std::string AskOnRow21(EditorState& st, const std::string& prompt, int promptColour, int column, int maxLength,
-                       int filter) {
-  platform::Console& con = st.con;
-  con.Locate(21, 20);
-  con.Color(promptColour, 0);
-  con.Print(prompt, true);
-  con.Color(14, 1);
-  int exitKey = 0;
-  std::string text;
-  BKINPUT(con, 21, column, maxLength, filter, exitKey, text, false);
-  con.Color(15, 0);
-  ClearLine(con, 21);
-  return text;
-}
-
-void RefuseOnRow21(platform::Console& con, const char* message) {
-  con.Locate(21, 30);
-  con.Color(9, 0);
-  con.Print(message, false);
-  DELAY(con, 1);
-  ClearLine(con, 21);
-}
-
+// The menu's own part of a change of record: the list of the old one goes.
 void ChangeToRecord(EditorState& st) {
-  std::string text = AskOnRow21(st, "Enter Record Number " + kArrow, 8, 44, 5, kFilterWholeNumber);
-  if (text.empty()) {
-    ShowFunctionAborted(st.con);
-    return;
+  if (auto record = AskRecordNumber(st)) {
+    BlankNoneWord(st.con);
+    BlankListArea(st);
+    st.CurrentRecord = *record;
   }
-  double value = NumericValue(text);
-  if (value == 0 || value > st.UserCount || value < 0) {
-    RefuseOnRow21(st.con, "Invalid Record");
-    return;
-  }
-  BlankNoneWord(st.con);
-  BlankListArea(st);
-  st.CurrentRecord = static_cast<int16_t>(shared::RoundHalfEven(value));
 }
 
 void FindUser(EditorState& st) {
-  std::string text = AskOnRow21(st, "Enter Name to Look For " + kArrow, 14, 47, 30, kFilterText);
-  if (text.empty()) {
-    ShowFunctionAborted(st.con);
-    return;
+  if (auto record = AskUserByName(st)) {
+    st.CurrentRecord = *record;
+    BlankListArea(st);
   }
-  std::string sought = NAMECAS2(text);
-  size_t first = sought.find_first_not_of(' ');
-  sought = first == std::string::npos ? "" : sought.substr(first, sought.find_last_not_of(' ') - first + 1);
-  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
-  for (int i = 1; i <= last; ++i) {
-    if (st.UserNameTable[i] == sought) {
-      st.CurrentRecord = static_cast<int16_t>(i);
-      BlankListArea(st);
-      return;
-    }
-  }
-  RefuseOnRow21(st.con, "User NOT Found");
 }
 
 }  // namespace
