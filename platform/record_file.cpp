@@ -48,17 +48,20 @@ void WriteOnce(int fd, const struct stat& st, const uint8_t* buf, size_t size, o
 }
 }  // namespace
 
-RecordFile::RecordFile(std::string_view dosPath, size_t recordSize)
-    : fd_(hostfile::OpenExisting(dosPath, O_RDWR)), recordSize_(recordSize) {}
+RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access)
+    : fd_(hostfile::OpenExisting(dosPath, access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR)),
+      recordSize_(recordSize),
+      access_(access) {}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), recordSize_(other.recordSize_) {}
+    : fd_(std::exchange(other.fd_, -1)), recordSize_(other.recordSize_), access_(other.access_) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     recordSize_ = other.recordSize_;
+    access_ = other.access_;
   }
   return *this;
 }
@@ -111,6 +114,25 @@ void RecordFile::Sync() {
   if (fd_ < 0) throw RunTimeError(52);
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
   if (fdatasync(fd_) != 0) hostfile::Fail(errno);
+}
+
+LockOutcome RecordFile::TryLock() {
+  if (fd_ < 0) throw RunTimeError(52);
+  struct flock lk {};
+  lk.l_type = access_ == FileAccess::ReadOnly ? F_RDLCK : F_WRLCK;
+  lk.l_whence = SEEK_SET;
+  lk.l_start = 0;
+  lk.l_len = 0;  // to the end of the file, however far it grows
+  int r;
+  do {
+    r = fcntl(fd_, F_OFD_SETLK, &lk);
+  } while (r != 0 && errno == EINTR);
+  if (r == 0) return LockOutcome::Locked;
+  if (errno == EAGAIN || errno == EACCES) return LockOutcome::InUse;
+  // Shares mounted without a lock service and file systems that keep no
+  // locks answer so; the program then works as it would without locks.
+  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return LockOutcome::NoLocks;
+  hostfile::Fail(errno);
 }
 
 void RecordFile::Close() {

@@ -9,11 +9,21 @@
 
 namespace platform {
 
+// How a record file is opened: for reading and writing as DOS random access
+// does, or for reading only, where nothing the operation does writes it.
+enum class FileAccess { ReadWrite, ReadOnly };
+
+// The outcome of asking for a file's whole-run lock.
+enum class LockOutcome {
+  Locked,    // held by this open file until it is closed
+  InUse,     // another program (or another open of this one) holds it
+  NoLocks,   // the file system keeps no locks: there is nothing to hold
+};
+
 class RecordFile {
  public:
   RecordFile() = default;
-  // Opens for reading and writing, as DOS random access does.
-  RecordFile(std::string_view dosPath, size_t recordSize);
+  RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite);
   RecordFile(RecordFile&&) noexcept;
   RecordFile& operator=(RecordFile&&) noexcept;
   RecordFile(const RecordFile&) = delete;
@@ -23,6 +33,14 @@ class RecordFile {
   bool isOpen() const { return fd_ >= 0; }
   int64_t Length() const;
   size_t recordSize() const { return recordSize_; }
+  bool readOnly() const { return access_ == FileAccess::ReadOnly; }
+  // An advisory lock on the whole file for as long as this open file lasts
+  // (an open file description lock, so that it holds across local file
+  // systems and shares and is never lost by closing another descriptor of
+  // the same file). A file opened for writing takes a write lock, which no
+  // other lock may share; a read-only one takes a read lock, which keeps
+  // writers out but lets other readers in. Never waits.
+  LockOutcome TryLock();
   // Record n (n >= 1) into buf (recordSize bytes); zeros where the file
   // holds nothing.
   void Read(int64_t n, uint8_t* buf) const;
@@ -42,6 +60,7 @@ class RecordFile {
  private:
   int fd_ = -1;
   size_t recordSize_ = 0;
+  FileAccess access_ = FileAccess::ReadWrite;
 };
 
 }  // namespace platform

@@ -12,9 +12,12 @@ namespace shared {
 class UserFile {
  public:
   UserFile() = default;
-  explicit UserFile(std::string_view dosPath) : file_(dosPath, UserRecord::kSize) {}
+  explicit UserFile(std::string_view dosPath, platform::FileAccess access = platform::FileAccess::ReadWrite)
+      : file_(dosPath, UserRecord::kSize, access) {}
 
   bool isOpen() const { return file_.isOpen(); }
+  bool readOnly() const { return file_.readOnly(); }
+  platform::LockOutcome TryLock() { return file_.TryLock(); }
   int64_t Length() const { return file_.Length(); }
   // The record count: length / 256, rounded half to even.
   int64_t Count() const;
