@@ -9,6 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/host_file.h"
 
 namespace platform {
 
@@ -48,6 +49,14 @@ int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
   do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+int OpenSource(const std::string& path) {
+  if (int err = faults::Take(faults::Op::Open)) {
+    errno = err > 0 ? err : EIO;
+    return -1;
+  }
+  return hostfile::OpenRegular(path, O_RDONLY);
 }
 
 ssize_t ReadBlock(int fd, char* buf, size_t n) {
@@ -125,11 +134,12 @@ int CopyFileKeepingTime(std::string_view source, std::string_view target) {
   auto dstPath = ResolveDosPath(target);
   if (!src || !dstPath) return ENOENT;  // a drive that is not mapped names nothing
 
-  Fd in(OpenFile(*src, O_RDONLY));
+  // A FIFO, a device or a directory by the source's name is no file to
+  // copy: it counts as a source that is not there.
+  Fd in(OpenSource(*src));
   if (!in.ok()) return errno;
   struct stat info;
   if (::fstat(in.get(), &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
   // Creating the target truncates it: were it the source under another
   // name, the source would be lost before a byte was copied.
   struct stat existing;

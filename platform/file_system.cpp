@@ -19,14 +19,12 @@ bool CanOpenForReading(std::string_view dosPath) {
   auto host = ResolveDosPath(dosPath);
   if (!host || host->empty()) return false;
   if (faults::Take(faults::Op::Open)) return false;
-  // O_NONBLOCK: a FIFO by that name must not stop the program waiting for a
-  // writer; the answer is about the name, not about reading from it.
-  int fd = open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // The same open as the one that would follow, so that whatever this
+  // answers yes for, that open takes.
+  int fd = hostfile::OpenRegular(*host, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  bool file = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
-  return file;
+  return true;
 }
 
 bool IsDirectory(std::string_view dosPath) {

@@ -89,7 +89,7 @@ TEST_F(CopyFileTest, NamesAreCutTo79Characters) {
 TEST_F(CopyFileTest, FailuresAreCodesAndLeaveNoHalfCopy) {
   EXPECT_EQ(editor::CopyFile(dir.str() + "/NONE.DAT", Dst()), ENOENT);
   EXPECT_FALSE(dir.Exists("DST.DAT"));
-  EXPECT_EQ(editor::CopyFile(dir.str(), Dst()), EISDIR);
+  EXPECT_EQ(editor::CopyFile(dir.str(), Dst()), ENOENT) << "a directory is no file to copy";
   EXPECT_EQ(editor::CopyFile(Src(), Src()), ENOENT);
 
   dir.Write("SRC.DAT", Pattern(5000));
