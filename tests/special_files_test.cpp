@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -155,23 +154,10 @@ TEST_F(SpecialFiles, TheFixerEndsAsIfThereWereNoUserFile) {
 
 // ---- The real programs, which must end by themselves ----
 
-struct ProgramRun {
-  int status;
-  std::string out;
-};
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-// The program in dir with no terminal (input from /dev/null), stopped after
-// 20 seconds: status 124 means it hung.
-ProgramRun RunReal(const fs::path& dir, const std::string& program, const std::string& args = "") {
-  const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
-  std::string cmd = "cd '" + dir.string() + "' && timeout 20 '" + program + "' " + args + " </dev/null >'" +
-                    out.string() + "' 2>&1";
-  int rc = std::system(cmd.c_str());
-  ProgramRun run{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testsupport::ReadFileBytes(out)};
-  fs::remove(out);
-  return run;
-}
-
+// With no terminal (input from /dev/null) and under a time limit: status
+// 124 would mean a program hung.
 TEST_F(SpecialFiles, TheRealProgramsEndAtOnce) {
   struct Case {
     const char* rel;
@@ -196,7 +182,7 @@ TEST_F(SpecialFiles, TheRealProgramsEndAtOnce) {
     SpecialBoard b(c.backupMade);
     testsupport::Plant(b.root() / c.rel, c.kind);
     Tree before = testsupport::TakeTree(b.root());
-    ProgramRun run = RunReal(b.root(), CORBIEL_PATH);
+    testsupport::ProgramRun run = testsupport::RunReal(b.root(), Quoted(CORBIEL_PATH));
     EXPECT_EQ(run.status, c.status) << run.out;
     EXPECT_NE(run.out.find(c.shows), std::string::npos) << run.out;
     EXPECT_EQ(testsupport::TakeTree(b.root()), before);
@@ -206,7 +192,7 @@ TEST_F(SpecialFiles, TheRealProgramsEndAtOnce) {
     SpecialBoard b(true);
     testsupport::Plant(b.root() / "MWORK/USERS.DAT", kind);
     Tree before = testsupport::TakeTree(b.root());
-    ProgramRun run = RunReal(b.root(), VASKEL_PATH, "'" + b.root().string() + "'");
+    testsupport::ProgramRun run = testsupport::RunReal(b.root(), Quoted(VASKEL_PATH) + " " + Quoted(b.root().string()));
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("Sorry, but The User File Does NOT exist in the Path Specified."), std::string::npos)
         << run.out;

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -100,6 +101,19 @@ FixerRun::FixerRun(const std::string& commandLine) {
   } catch (const platform::ProgramExit& e) {
     status = e.status;
   }
+}
+
+ProgramRun RunReal(const fs::path& dir, const std::string& command, std::string_view input) {
+  TempDir scratch;
+  std::string in = "/dev/null";
+  if (!input.empty()) {
+    scratch.Write("in", input);
+    in = scratch.str() + "/in";
+  }
+  const std::string out = scratch.str() + "/out";
+  std::string cmd = "cd '" + dir.string() + "' && timeout 20 " + command + " <'" + in + "' >'" + out + "' 2>&1";
+  int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFileBytes(out)};
 }
 
 ::testing::AssertionResult RowShows(const platform::Screen& s, int row, std::string_view text, int fg) {

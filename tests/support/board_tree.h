@@ -54,6 +54,14 @@ struct FixerRun {
   const platform::Screen& screen() const { return con.screen(); }
 };
 
+struct ProgramRun {
+  int status;       // 124: stopped by the time limit
+  std::string out;  // standard output and error
+};
+// A shell command run in dir, given input as its standard input (nothing
+// when it is empty) and stopped after 20 seconds.
+ProgramRun RunReal(const std::filesystem::path& dir, const std::string& command, std::string_view input = "");
+
 // text stands somewhere on the row, in foreground fg on black.
 ::testing::AssertionResult RowShows(const platform::Screen& s, int row, std::string_view text, int fg);
 
