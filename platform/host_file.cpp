@@ -46,12 +46,16 @@ bool OnKernelFileSystem(int fd) {
 }
 
 // The descriptor as a board file: its type judged on the descriptor itself,
-// so that nothing can be put in its place between a test and the open.
-bool KeepAsRegular(int fd) {
+// so that nothing can be put in its place between a test and the open. 0
+// when it is one (and reads and writes as a plain file again), ENOENT when
+// it is none, or the errno of a call that failed.
+int KeepAsRegular(int fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || OnKernelFileSystem(fd)) return false;
+  if (fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode) || OnKernelFileSystem(fd)) return ENOENT;
   int fl = fcntl(fd, F_GETFL);
-  return fl >= 0 && fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
+  if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) return errno;
+  return 0;
 }
 }  // namespace
 
@@ -67,9 +71,9 @@ int OpenRegular(const std::string& hostPath, int flags) {
     if (errno == EISDIR || errno == ENXIO || errno == ENODEV) errno = ENOENT;
     return -1;
   }
-  if (!KeepAsRegular(fd)) {
+  if (int err = KeepAsRegular(fd)) {
     ::close(fd);
-    errno = ENOENT;
+    errno = err;
     return -1;
   }
   return fd;

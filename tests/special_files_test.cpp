@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
+#include "platform/line_file.h"
+#include "platform/record_file.h"
+#include "shared/file_tests.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/board_tree.h"
@@ -82,6 +86,29 @@ std::string RenamedUsers(const std::string& bytes) {
   if (row.size() > 14 + name.size())
     return ::testing::AssertionFailure() << "an access state is shown: '" << row << "'";
   return ::testing::AssertionSuccess();
+}
+
+// Every way the programs open a file: each answers for a special file as
+// for a file that is not there (53, or the existence test's false).
+TEST_F(SpecialFiles, EveryOpenAnswersAsForAMissingFile) {
+  auto failure = [](const std::function<void()>& open) {
+    try {
+      open();
+      return 0;
+    } catch (const platform::RunTimeError& e) {
+      return e.number();
+    }
+  };
+  for (Special kind : testsupport::kEverySpecial) {
+    SCOPED_TRACE(testsupport::NameOf(kind));
+    testsupport::TempDir dir;
+    const std::string path = dir.str() + "/USERS.DAT";
+    testsupport::Plant(path, kind);
+    EXPECT_FALSE(shared::FileExists(path));
+    EXPECT_EQ(failure([&] { platform::RecordFile f(path, 256); }), 53);
+    EXPECT_EQ(failure([&] { platform::RecordFile f(path, 256, platform::FileAccess::ReadOnly); }), 53);
+    EXPECT_EQ(failure([&] { platform::ReadLines(path, 15); }), 53);
+  }
 }
 
 struct Place {
