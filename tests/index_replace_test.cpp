@@ -3,10 +3,15 @@
 // through a symbolic link, and after a rewrite that was killed half way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,6 +172,34 @@ TEST(IndexReplace, LeftoversOfTheTemporaryPatternGoFirst) {
     EXPECT_EQ(Entries(mwork), want);
     EXPECT_EQ(testsupport::ReadFileBytes(elsewhere.path() / "victim"), "victim");
   }
+}
+
+TEST(IndexReplace, ARewriteKilledHalfWayIsClearedByTheNext) {
+  testsupport::TempDir dir;
+  fs::path mwork = dir.path() / "MWORK";
+  dir.Write("MWORK/USERS.IDX", "old index");
+  // A file size limit kills the writer (SIGXFSZ) in the middle of its
+  // temporary file, as a kill or a crash would.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit limit {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      platform::ReplaceFile((mwork / "USERS.IDX").string(), std::string(100000, 'n'));
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed";
+  ASSERT_EQ(Entries(mwork).size(), 2u) << "the killed rewrite left no temporary file";
+  EXPECT_EQ(dir.Read("MWORK/USERS.IDX"), "old index");
+
+  platform::ReplaceFile((mwork / "USERS.IDX").string(), "new index");
+  EXPECT_EQ(Entries(mwork), std::set<std::string>{"USERS.IDX"});
+  EXPECT_EQ(dir.Read("MWORK/USERS.IDX"), "new index");
 }
 
 }  // namespace
