@@ -127,6 +127,7 @@ int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& 
     if (!NoRenameFlags(errno)) return errno;
     newfile::Fd claim(::openat(dirFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!claim.ok()) return errno;
+    claim.Close();
     if (::renameat(dirFd, from, dirFd, to.c_str()) != 0) {
       int err = errno;
       ::unlinkat(dirFd, to.c_str(), 0);
