@@ -121,7 +121,7 @@ bool NoRenameFlags(int err) { return err == EINVAL || err == ENOSYS || err == EO
 int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& to) {
   if (int injected = faults::Take(faults::Op::Rename)) return injected > 0 ? injected : EIO;
   const char* from = tmp.name().c_str();
-  if (::linkat(dirFd, from, dirFd, to.c_str(), 0) == 0) return 0;  // the temporary name goes with tmp
+  if (::linkat(dirFd, from, dirFd, to.c_str(), 0) == 0) return 0;
   if (!NoHardLinks(errno)) return errno;
   if (::renameat2(dirFd, from, dirFd, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (!NoRenameFlags(errno)) return errno;
@@ -162,6 +162,7 @@ int CopyFileKeepingTime(std::string_view source, std::string_view target) {
   if (int err = tmp.Create()) return err;
   if (int code = CopyOpen(in.get(), info, tmp)) return code;
   if (int code = PlaceWithoutReplacing(dir.get(), tmp, parts.name)) return code;
+  tmp.Drop();  // after a link, the temporary name goes before the flush
   newfile::SyncDirectory(dir.get());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -167,6 +168,20 @@ TEST(BackupCreation, TakesTheUserFilesGroupAndMode) {
     EXPECT_EQ(st.st_gid, c.wantGid);
     EXPECT_EQ(st.st_mode & 07777, c.wantMode);
     EXPECT_EQ(dir.Read("MWORK/USRS.DAT"), std::string(512, 'u'));
+  }
+}
+
+TEST(BackupCreation, ASourceThatIsNoFileIsNotCopied) {
+  // A FIFO would hold the copy until a writer came; a device would fill the
+  // disk. Both are treated as a missing user file: start-up goes on.
+  testsupport::TempDir dir;
+  fs::path fifo = dir.path() / "FIFO.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO.DAT");
+  for (const char* source : {"FIFO.DAT", "ZERO.DAT"}) {
+    SCOPED_TRACE(source);
+    EXPECT_EQ(editor::CopyFile((dir.path() / source).string(), (dir.path() / "USRS.DAT").string()), ENOENT);
+    EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"FIFO.DAT", "ZERO.DAT"}));
   }
 }
 
