@@ -93,7 +93,14 @@ TEST(IndexReplace, OwnerGroupAndModeStayWithTheBoard) {
     EXPECT_EQ(Entries(mwork), std::set<std::string>{"USERS.IDX"});
     // The board itself goes on using its index.
     Account board{kBoard, kBoardGroup, {}};
-    EXPECT_EQ(testsupport::RunAs(board, [&] { return ::access(index.c_str(), R_OK | W_OK) == 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(testsupport::RunAs(board,
+                                 [&] {
+                                   int fd = ::open(index.c_str(), O_RDWR | O_CLOEXEC);
+                                   if (fd < 0) return 1;
+                                   ::close(fd);
+                                   return 0;
+                                 }),
+              0);
   }
 }
 
