@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -7,8 +8,8 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kEsc = 0x1b;
-// A sequence longer than any key's is noise (or a paste cut short): it is
-// dropped rather than waited on for ever.
+// A sequence longer than any key's is noise: it is dropped at this length,
+// whether the rest has come or not, rather than waited on for ever.
 constexpr size_t kLongestSequence = 32;
 
 DecodedKey Taken(size_t length, DosKey key = {}) { return {length, key}; }
@@ -149,17 +150,19 @@ DecodedKey Sequence(std::string_view bytes, size_t start, bool ss3, bool morePen
     if (f < 'A' || f > 'E') return Taken(start + 2);
     return Taken(start + 2, DosKeyFor(static_cast<TermKey>(static_cast<int>(TermKey::F1) + (f - 'A'))));
   }
+  size_t end = std::min(bytes.size(), kLongestSequence);
   size_t i = start;
-  while (i < bytes.size() && IsParameter(static_cast<unsigned char>(bytes[i]))) ++i;
+  while (i < end && IsParameter(static_cast<unsigned char>(bytes[i]))) ++i;
   size_t parametersEnd = i;
   // rxvt ends its shifted keys with "$", which is an intermediate byte to
   // everyone else; no other key's sequence has one there.
-  if (!ss3 && i < bytes.size() && bytes[i] == '$')
+  if (!ss3 && i < end && bytes[i] == '$')
     return Taken(i + 1, ControlSequence(false, bytes.substr(start, i - start), {}, '$'));
   if (!ss3)
-    while (i < bytes.size() && IsIntermediate(static_cast<unsigned char>(bytes[i]))) ++i;
+    while (i < end && IsIntermediate(static_cast<unsigned char>(bytes[i]))) ++i;
+  if (i == kLongestSequence) return Taken(i);
   if (i == bytes.size()) {
-    if (morePending && i < kLongestSequence) return kWait;
+    if (morePending) return kWait;
     // Cut off: SS3 alone is Alt+Shift+O; anything longer means nothing.
     if (ss3 && i == start) return Taken(start, DosKeyForAlt('O'));
     return Taken(i);

@@ -78,7 +78,6 @@ TEST(KeyDecoder, EveryFormOfEveryKey) {
       {"\033[1;2;3A", ""}, {"\033[ @", ""},     {"\033[", ""},        {"\033[1;5", ""},  {"\033[[", ""},
       {"\033[25~", ""},    {"\033,", ""},       {"\033\r", ""},       {"\033\xc3\xa9x", "x"},
       {"\033[1;5\033x", Ext(45)},               {"\033[[\rf", Chr(13) + "f"},
-      {"\033[" + std::string(40, '1') + "~e", "e"},
       // UTF-8 that is broken or has no DOS character.
       {"\xe2\x82\xac", ""}, {"\xc3", ""}, {"\xc3" "A", "A"}, {"\xff" "B", "B"},
   };
@@ -92,10 +91,19 @@ TEST(KeyDecoder, TheStartOfAKeyWaitsOnlyWhileMoreMayCome) {
     std::string bytes;
     size_t decidedLength;
   } cases[] = {
-      {"\033", 1}, {"\033[", 2}, {"\033O", 2}, {"\033[1;", 4}, {"\033[[", 3}, {"\xe2\x82", 2}, {"\033\xc3", 2},
+      {"\033", 1},    {"\033[", 2},   {"\033O", 2},     {"\033[1;", 4},
+      {"\033[[", 3},  {"\xe2\x82", 2}, {"\033\xc3", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::DecodeKey(c.bytes, true).length, 0u) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(platform::DecodeKey(c.bytes, false).length, c.decidedLength) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(platform::DecodeKey(c.bytes, false).length, c.decidedLength)
+        << ::testing::PrintToString(c.bytes);
+  }
+  // Noise longer than any key is not waited on, and goes at the same length
+  // however much of it has come.
+  for (size_t digits : {30, 60}) {
+    std::string noise = "\033[" + std::string(digits, '1');
+    EXPECT_EQ(platform::DecodeKey(noise, true).length, 32u) << digits;
+    EXPECT_EQ(platform::DecodeKey(noise + "~", true).length, 32u) << digits;
   }
 }

@@ -64,7 +64,9 @@ struct TermRig {
     return f;
   }
   // Bytes that reach the backend together, as a terminal sends one key.
-  void Type(const std::string& bytes) { ASSERT_EQ(write(typing, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(typing, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   void EndTyping() {
     if (typing >= 0) close(typing);
     typing = -1;
@@ -250,7 +252,8 @@ TEST(TerminalBackend, EscAloneIsToldFromAltByTheWait) {
   });
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(rig.backend->NextChar(), 27);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "Esc waited for the letter";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
+      << "Esc waited for the letter";
   int expected[] = {'x', 0, 31, platform::kEndOfInput};
   for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
   typist.join();
@@ -307,7 +310,9 @@ TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
   rig.con->Cls();
   rig.con->Finish();
   std::string sent = rig.Sent();
-  std::string notice = "Please enlarge this terminal\nto at least 80 x 25.\nIt is now 80 x 24.\nKeys are ignored until then.\n";
+  std::string notice =
+      "Please enlarge this terminal\nto at least 80 x 25.\n"
+      "It is now 80 x 24.\nKeys are ignored until then.\n";
   ASSERT_GE(sent.size(), notice.size());
   EXPECT_EQ(sent.substr(sent.size() - notice.size()), notice);
 }
