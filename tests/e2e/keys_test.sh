@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keys as a terminal sends them, in one burst: Alt+X at the record prompt is
-# two commands that do nothing, Alt+S in a number field is refused with the
-# bell and the field goes on; Esc gets out of the notice of an 80x24
-# terminal, which stays on the screen.
+# two commands that do nothing, Alt+S and the other extended keys in a
+# number field are refused with the bell and the field goes on; Esc gets
+# out of the notice of an 80x24 terminal, which stays on the screen.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -65,13 +65,24 @@ sleep 0.3
 wait_row 21 "Enter the New Security Level ──> ?12 *$"
 expect_running "Alt+S"
 expect_unchanged "Alt+S"
+# The other keys as tmux sends them are extended keys the field refuses,
+# each with its bell; nothing of their sequences is typed into it.
+rung=1
+for key in Home End F11 F12 BTab C-Left C-Right C-Home C-End C-PgUp C-PgDn; do
+  e2e_send "$key"
+  rung=$((rung + 1))
+  wait_bells "$rung"
+done
+sleep 0.3
+wait_row 21 "Enter the New Security Level ──> ?12 *$"
+expect_unchanged "the refused keys"
 # The field goes on where it was.
 e2e_type 3
 wait_row 21 "──> ?123 *$"
 e2e_send Enter
 wait_row 9 "<S>ecurity Level....: 123 "
 wait_row 21 "^ *$"
-[ "$(bell_count)" = 1 ] || e2e_fail "$(bell_count) bells for one refused key"
+[ "$(bell_count)" = "$rung" ] || e2e_fail "$(bell_count) bells for $rung refused keys"
 
 e2e_send Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status after Esc"
