@@ -282,9 +282,11 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
          return std::vector<Files>{f};
        }},
       // The open user file taken away: a change written now would go into
-      // a file that no longer exists and be lost without a word.
+      // a file that no longer exists and be lost without a word. The
+      // settings file is where it was, so not the screen that sends the
+      // sysop to look for it.
       {"USERS.DAT removed while open", "S250\r", 0, [](const fs::path& root) { fs::remove(root / kUsers); },
-       {53}, Without(kUsers)},
+       {75, "Path/File access error"}, Without(kUsers)},
       // Another file renamed over it, as a restore from a copy does: the
       // open one is gone just the same, and the new one is left alone.
       {"USERS.DAT replaced while open", "S250\r", 0,
@@ -292,9 +294,23 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
          testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
          fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
        },
-       {53},
+       {75, "Path/File access error"},
        [](const Files& b) {
          Files f = b;
+         f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
+         return std::vector<Files>{f};
+       }},
+      // Moved aside and a copy put back: the open file still has a name,
+      // but not the board's, and a change written to it would be lost.
+      {"USERS.DAT moved aside and another put in its place", "S250\r", 0,
+       [](const fs::path& root) {
+         fs::rename(root / kUsers, root / "MWORK/USERS.OLD");
+         testsupport::WriteFileBytes(root / kUsers, testsupport::UserFileBytes({MakeUser("Di Dunn")}));
+       },
+       {75, "Path/File access error"},
+       [](const Files& b) {
+         Files f = b;
+         f["MWORK/USERS.OLD"] = b.at(kUsers);
          f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
          return std::vector<Files>{f};
        }},
