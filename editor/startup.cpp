@@ -12,6 +12,7 @@
 #include "editor/private_menu.h"
 #include "editor/protocol_names.h"
 #include "editor/record_screen.h"
+#include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/file_tests.h"
@@ -66,7 +67,9 @@ void CheckMainDirectory(EditorState& st) {
 // every user's protocol value is read.
 void ReadUserFile(EditorState& st) {
   if (!shared::FileExists(st.UserFilePath)) PathErrorScreen(st);
-  shared::UserFile file(st.UserFilePath);
+  // Held from here (or from before the backup) to the end of the run.
+  HoldUserFile(st);
+  shared::UserFile& file = st.userFile;
   int64_t length = file.Length();
   st.UserCount = RecordCount(length, shared::UserRecord::kSize);
   st.UserProtocol.assign(st.UserCount + 1, 0);
@@ -86,7 +89,21 @@ void ReadUserFile(EditorState& st) {
     file.ReadRecords(first, part);
     for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
   }
-  file.Close();
+}
+
+// The lock is taken before start-up writes anything (the backup comes
+// next), so that an editor that finds the board in use leaves it as it
+// was. A user file that is not there, or that cannot be opened, is left to
+// the checks further on, which show their screens in their order.
+void LockUserFileFirst(EditorState& st) {
+  std::string path = ConfigLine(st, 1);
+  if (!shared::FileExists(path)) return;
+  st.UserFilePath = path;
+  try {
+    HoldUserFile(st);
+  } catch (const platform::RunTimeError&) {
+    // Opened again, and failing again, where the user file is read.
+  }
 }
 
 }  // namespace
@@ -100,6 +117,7 @@ void RunEditor(EditorState& st) {
   con.Cls();
   if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
   CheckMainDirectory(st);
+  LockUserFileFirst(st);
   BackupUserFile(st);
 
   con.Cls();

@@ -151,9 +151,14 @@ LockOutcome RecordFile::TryLock() {
   lk.l_start = 0;
   lk.l_len = 0;  // to the end of the file, however far it grows
   int r;
-  do {
-    r = fcntl(fd_, F_OFD_SETLK, &lk);
-  } while (r != 0 && errno == EINTR);
+  if (int injected = faults::Take(faults::Op::Lock)) {
+    r = -1;
+    errno = injected < 0 ? ENOLCK : injected;
+  } else {
+    do {
+      r = fcntl(fd_, F_OFD_SETLK, &lk);
+    } while (r != 0 && errno == EINTR);
+  }
   if (r == 0) return LockOutcome::Locked;
   if (errno == EAGAIN || errno == EACCES) return LockOutcome::InUse;
   // Shares mounted without a lock service and file systems that keep no

@@ -38,4 +38,10 @@ class UserFile {
   platform::RecordFile file_;
 };
 
+// USERS.DAT for reading and writing where the account and the file system
+// allow it, else for reading only (an archive, a read-only mount, another
+// account's board), so that the board can still be looked at. Any other
+// failure of the open is its run-time error, as for any open.
+UserFile OpenUserFileAsAllowed(std::string_view dosPath);
+
 }  // namespace shared

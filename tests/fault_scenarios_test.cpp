@@ -4,9 +4,7 @@
 // every byte of the board's files afterwards.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +24,9 @@
 #include "shared/number_format.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
+#include "support/board_run.h"
 #include "support/editor_rig.h"
+#include "support/permissions.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,17 +37,10 @@ using platform::faults::Inject;
 using platform::faults::Op;
 using testsupport::HasText;
 using testsupport::MakeUser;
-
-using Files = std::map<std::string, std::string>;
-
-// Every regular file under root by its path below root, with its bytes: two
-// snapshots are equal only when nothing was changed, added or left behind.
-Files Snapshot(const fs::path& root) {
-  Files out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = testsupport::ReadFileBytes(e.path());
-  return out;
-}
+using testsupport::EditorRun;
+using testsupport::Files;
+using testsupport::Snapshot;
+using testsupport::WithoutPermissionOverride;
 
 std::string Record(const std::string& bytes, int n) { return bytes.substr((n - 1) * 256, 256); }
 
@@ -95,54 +88,6 @@ struct Ending {
   if (e.number == 53) return ShowsFileNotFound(s);
   return ::testing::AssertionFailure() << "no check for screen " << e.number;
 }
-
-// The editor's whole run in dir (where CORBIEL.CFG is), the keys typed one
-// after another; act runs just before key number `at` is read.
-struct EditorRun {
-  testsupport::HookedBackend backend;
-  platform::Console con{backend};
-  int status = -1;
-
-  EditorRun(const fs::path& dir, const std::string& keys, size_t at, const std::function<void()>& act) {
-    backend.Type(keys);
-    backend.onKey = [&, at](int n) {
-      if (static_cast<size_t>(n) == at && act) act();
-    };
-    testsupport::ChangeDir cd(dir);
-    status = editor::RunEditorMain(con, "");
-    platform::faults::ClearAll();
-  }
-  const platform::Screen& screen() const { return con.screen(); }
-};
-
-// Root passes every permission check, so a file made read-only would stop
-// nobody. For the scope the process gives that override up, as a sysop's
-// ordinary account never had it, and takes it back afterwards.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (geteuid() != 0) {
-      works_ = true;
-      return;
-    }
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = works_ = syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (dropped_) syscall(SYS_capset, &header_, saved_);
-  }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-  bool works() const { return works_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-  bool works_ = false;
-};
 
 // ---- Injected failures and files changed under the running editor ----
 
