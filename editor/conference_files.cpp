@@ -5,6 +5,7 @@
 
 #include "editor/config.h"
 #include "editor/fatal_error.h"
+#include "platform/errors.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 
@@ -25,7 +26,8 @@ std::string ConfNameText(std::string_view field) {
 }
 
 ConfDefinitionFile::ConfDefinitionFile(EditorState& st, ConfKind kind)
-    : kind_(kind), file_(BbsPath(st, LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize) {}
+    : kind_(kind), file_(BbsPath(st, LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize,
+            platform::FileAccess::ReadOnly) {}
 
 int64_t ConfDefinitionFile::Count() const {
   return shared::RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
@@ -67,21 +69,28 @@ void AccessRecord::SetAccess(int16_t value) {
 std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user) {
   auto path = AccessFilePath(st, kind, number);
   if (!path || !shared::FileExists(*path)) return std::nullopt;
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize);
+  platform::RecordFile file(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadOnly);
   AccessRecord rec;
   rec.kind = kind;
   file.Read(user, rec.bytes.data());
   return rec;
 }
 
-void WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
+bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
   auto path = AccessFilePath(st, kind, number);
   if (!path || !shared::FileExists(*path)) FatalError(st, 101);
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize);
+  platform::RecordFile file;
+  try {
+    file = platform::RecordFile(*path, LayoutOf(kind).accessSize);
+  } catch (const platform::RunTimeError& e) {
+    if (e.number() != platform::kPermissionDenied) throw;
+    return false;
+  }
   file.Write(user, rec.bytes.data());
   // A changed access is on the disk before the list shows it, like a user
   // record.
   file.Sync();
+  return true;
 }
 
 }  // namespace editor

@@ -221,15 +221,15 @@ void FirstCallDate(EditorState& st) {
 
 }  // namespace
 
-bool RunIdentityEditor(EditorState& st, unsigned char key) {
+FieldEditor IdentityEditorFor(unsigned char key) {
   switch (key) {
-    case 'N': Name(st); return true;
-    case 'A': Address(st); return true;
-    case 'P': Password(st); return true;
-    case 'H': PhoneNumber(st); return true;
-    case 'D': BirthDate(st); return true;
-    case 'O': FirstCallDate(st); return true;
-    default: return false;
+    case 'N': return Name;
+    case 'A': return Address;
+    case 'P': return Password;
+    case 'H': return PhoneNumber;
+    case 'D': return BirthDate;
+    case 'O': return FirstCallDate;
+    default: return {};
   }
 }
 

@@ -45,7 +45,7 @@ int16_t ConferenceCount(EditorState& st, ConfKind kind) {
   if (!shared::FileExists(path)) FatalError(st, 101);
   int64_t length;
   {
-    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize));
+    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize), platform::FileAccess::ReadOnly);
     length = file.Length();
   }
   if (length == 0) FatalError(st, 123);

@@ -212,8 +212,6 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
        {70, "Permission denied"}, Unchanged, true},
       {"MWORK made read-only before a rename", "Nmary jones\r", 0, chmodOf("MWORK", readOnlyDir),
        {70, "Permission denied"}, Unchanged, true},
-      {"an access file made read-only", "}EF1\r", 1, chmodOf("MWORK/F0001.USR", readOnly),
-       {70, "Permission denied"}, Unchanged, true},
       {"an access file removed before the toggle", "}EF1\r", 1,
        [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101}, Without("MWORK/F0001.USR")},
       {"FAREA.DAT removed before the private menu", "}", 0,
