@@ -83,11 +83,19 @@ std::string MonthFinding(int64_t month) {
 }
 std::string DayFinding(int64_t day) { return "A month does NOT have" + shared::ConsoleNumber(day) + "days!!"; }
 
+// Start-up will not take a board whose last record's name begins outside
+// "A" to "z": such a name given to the last record would keep the sysop
+// out of the board from the next start on. What counts is the first byte as
+// it will be stored, the name-cased answer with the blanks typed before it.
+bool LocksTheBoardOut(const EditorState& st, const std::string& answer) {
+  return st.CurrentRecord == st.UserCount && !shared::EndsAUserFile(static_cast<uint8_t>(NAMECAS2(answer)[0]));
+}
+
 void Name(EditorState& st) {
   std::string current = shared::TrimBlanks(st.record.FieldText(f::Name));
   auto answer = EditingFrame(st, {"Enter New Name \xC4\xC4> ", 20, 10, 39, 30, kFilterText, {21}});
   if (!answer) return;
-  if (shared::TrimBlanks(*answer).empty()) {
+  if (shared::TrimBlanks(*answer).empty() || LocksTheBoardOut(st, *answer)) {
     // The one refusal after which the record is drawn again.
     shared::CENTER(st.con, "Invalid Name", 21, 9);
     shared::DELAY(st.con, 1);

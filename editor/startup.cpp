@@ -78,7 +78,7 @@ void ReadUserFile(EditorState& st) {
   file.ReadRecord(1, rec);
   if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
   file.ReadRecord(st.UserCount, rec);
-  if (rec.data()[0] < 65 || rec.data()[0] > 122) FatalError(st, 59);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, 59);
   if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
 
   // Many records to a read call: a board of 32,767 users would otherwise
