@@ -103,6 +103,10 @@ void Name(EditorState& st) {
     return;
   }
   if (shared::Capitals(*answer) == shared::Capitals(current)) return;
+  // The index is written before the record: a user file taken away or
+  // replaced meanwhile must stop the rename before the index names a user
+  // the file does not hold.
+  st.userFile.CheckNotVanished();
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = *answer;

@@ -29,21 +29,25 @@ struct stat StatOf(int fd) {
 }
 
 constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
 
 // A file removed, or another renamed over its name, while it is held open
 // still takes writes, and they go where nobody will ever read them: the
 // change would count as made and be lost. The file the program opened is
 // no longer the board's file, which is an access error, not a file that
-// was never found. hostPath is the name the file was opened by; a name
-// that cannot be looked up for another reason (a directory closed to this
-// account) says nothing about the file, and the write goes on.
+// was never found. A directory on the way that is gone is a path that
+// leads nowhere, as for an open. hostPath is the name the file was opened
+// by; a name that cannot be looked up for another reason (a directory
+// closed to this account) says nothing about the file, and the write goes
+// on.
 void RefuseVanishedFile(const struct stat& st, const std::string& hostPath) {
   if (st.st_nlink == 0) throw RunTimeError(kPathFileAccessError);
   if (hostPath.empty()) return;
   struct stat named;
   if (stat(hostPath.c_str(), &named) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw RunTimeError(kPathFileAccessError);
-    return;
+    if (errno != ENOENT && errno != ENOTDIR) return;
+    int number = hostfile::OpenErrorNumber(hostPath, errno);
+    throw RunTimeError(number == kPathNotFound ? kPathNotFound : kPathFileAccessError);
   }
   if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) throw RunTimeError(kPathFileAccessError);
 }
@@ -135,6 +139,11 @@ void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
   if (offset >= length) return;
   auto held = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(recordSize_), length - offset));
   WriteOnce(fd_, st, hostPath_, buf, held, offset);
+}
+
+void RecordFile::CheckNotVanished() const {
+  if (fd_ < 0) throw RunTimeError(52);
+  RefuseVanishedFile(StatOf(fd_), hostPath_);
 }
 
 void RecordFile::Sync() {

@@ -55,6 +55,10 @@ class RecordFile {
   // Like Write, but only the bytes that the file already holds: a trailing
   // partial record stays partial and the file never grows.
   void WriteWithin(int64_t n, const uint8_t* buf);
+  // Run-time error 75 when the file was removed, or its name now leads to
+  // another file: for a change that writes elsewhere first and this file
+  // last, so that it stops before it writes anything.
+  void CheckNotVanished() const;
   // Flush what was written to the device.
   void Sync();
   void Close();

@@ -31,6 +31,7 @@ class UserFile {
   // Without the flush and only over the bytes the file holds, for a pass
   // that writes many records and flushes once at its end.
   void WriteRecordWithin(int64_t n, const UserRecord& rec);
+  void CheckNotVanished() const { file_.CheckNotVanished(); }
   void Sync() { file_.Sync(); }
   void Close() { file_.Close(); }
 

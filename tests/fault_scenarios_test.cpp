@@ -172,6 +172,25 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms readOnlyDir = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+  // Another user file renamed over the board's, as a restore from a copy
+  // does: the open one is gone just the same, and the new one is left alone.
+  auto replaceUsers = [](const fs::path& root) {
+    testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
+    fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
+  };
+  auto replaced = [](const Files& b) {
+    Files f = b;
+    f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
+    return std::vector<Files>{f};
+  };
+
+  auto moveMwork = [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); };
+  auto mworkMoved = [](const Files& b) {
+    Files f;
+    for (const auto& [name, bytes] : b) f[name.rfind("MWORK/", 0) == 0 ? "MWORK.OLD/" + name.substr(6) : name] = bytes;
+    return std::vector<Files>{f};
+  };
+
   const std::vector<FaultCase> cases = {
       // A record write: what the first change confirmed stays, the second
       // leaves nothing.
@@ -216,33 +235,19 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
        [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101}, Without("MWORK/F0001.USR")},
       {"FAREA.DAT removed before the private menu", "}", 0,
        [](const fs::path& root) { fs::remove(root / "MWORK/FAREA.DAT"); }, {101}, Without("MWORK/FAREA.DAT")},
-      {"MWORK moved away before a rename", "Nmary jones\r", 0,
-       [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); }, {76, "Path not found"},
-       [](const Files& b) {
-         Files f;
-         for (const auto& [name, bytes] : b)
-           f[name.rfind("MWORK/", 0) == 0 ? "MWORK.OLD/" + name.substr(6) : name] = bytes;
-         return std::vector<Files>{f};
-       }},
+      {"MWORK moved away before a rename", "Nmary jones\r", 0, moveMwork, {76, "Path not found"}, mworkMoved},
+      {"MWORK moved away before a record write", "S250\r", 0, moveMwork, {76, "Path not found"}, mworkMoved},
       // The open user file taken away: a change written now would go into
       // a file that no longer exists and be lost without a word. The
       // settings file is where it was, so not the screen that sends the
       // sysop to look for it.
       {"USERS.DAT removed while open", "S250\r", 0, [](const fs::path& root) { fs::remove(root / kUsers); },
        {75, "Path/File access error"}, Without(kUsers)},
-      // Another file renamed over it, as a restore from a copy does: the
-      // open one is gone just the same, and the new one is left alone.
-      {"USERS.DAT replaced while open", "S250\r", 0,
-       [](const fs::path& root) {
-         testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
-         fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
-       },
-       {75, "Path/File access error"},
-       [](const Files& b) {
-         Files f = b;
-         f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
-         return std::vector<Files>{f};
-       }},
+      {"USERS.DAT replaced while open", "S250\r", 0, replaceUsers, {75, "Path/File access error"}, replaced},
+      // A rename writes the index first: it stops before, or the index
+      // would name a user the file does not hold.
+      {"USERS.DAT replaced before a rename", "Nmary jones\r", 0, replaceUsers, {75, "Path/File access error"},
+       replaced},
       // Moved aside and a copy put back: the open file still has a name,
       // but not the board's, and a change written to it would be lost.
       {"USERS.DAT moved aside and another put in its place", "S250\r", 0,
@@ -251,10 +256,9 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
          testsupport::WriteFileBytes(root / kUsers, testsupport::UserFileBytes({MakeUser("Di Dunn")}));
        },
        {75, "Path/File access error"},
-       [](const Files& b) {
-         Files f = b;
+       [&](const Files& b) {
+         Files f = replaced(b)[0];
          f["MWORK/USERS.OLD"] = b.at(kUsers);
-         f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
          return std::vector<Files>{f};
        }},
   };
