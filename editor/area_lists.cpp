@@ -170,10 +170,14 @@ AreaList::Outcome AreaList::ShowList() {
     }
     if (st_.LoadOnly || ended || i >= count() || privateCount == i) return Outcome::Done;
 
-    CENTER(con_, "Press Any Key to See More...", 21, 8);
-    CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
-    CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-    int key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+    int key;
+    do {
+      CENTER(con_, "Press Any Key to See More...", 21, 8);
+      CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
+      CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
+      key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+      // A board that may only be read keeps the page and asks again.
+    } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       st_.ChangeMode = true;
@@ -281,9 +285,10 @@ void AreaList::ChangeDialog() {
     access->SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     access->SetAccess(1);
-  WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
-  accessChanged_ = true;
+  bool written = WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
   BlankRows(con_, 21, 23);
+  if (!written) return RefuseReadOnlyBoard(st_);
+  accessChanged_ = true;
 }
 
 bool AreaList::CheckChoice(std::string_view text) {

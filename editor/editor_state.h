@@ -57,7 +57,7 @@ struct EditorState {
   int16_t CurrentRecord = 1;
   bool KeepScreen = false;
   shared::UserRecord record;  // the one record buffer
-  shared::UserFile userFile;  // open from the record screen's first entry
+  shared::UserFile userFile;  // open and locked from start-up to the end of the run
 
   bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }
 };

@@ -7,6 +7,7 @@
 #include "editor/handle_record_command.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
+#include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -114,7 +115,7 @@ void LoadNames(EditorState& st) {
   platform::Console& con = st.con;
   st.NamesLoaded = true;
   st.CurrentRecord = 1;
-  if (!st.userFile.isOpen()) st.userFile = shared::UserFile(st.UserFilePath);
+  HoldUserFile(st);  // held since start-up, unless the state was made without it
   int64_t count = st.userFile.Count();
   // The count is a 16-bit number, as at start-up: a file that has grown
   // past it overflows there too.

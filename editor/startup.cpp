@@ -12,6 +12,7 @@
 #include "editor/private_menu.h"
 #include "editor/protocol_names.h"
 #include "editor/record_screen.h"
+#include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/file_tests.h"
@@ -68,7 +69,9 @@ void CheckMainDirectory(EditorState& st) {
 // every user's protocol value is read.
 void ReadUserFile(EditorState& st) {
   if (!shared::FileExists(st.UserFilePath)) PathErrorScreen(st);
-  shared::UserFile file(st.UserFilePath);
+  // Held from here (or from before the backup) to the end of the run.
+  HoldUserFile(st);
+  shared::UserFile& file = st.userFile;
   int64_t length = file.Length();
   st.UserCount = RecordCount(length, shared::UserRecord::kSize);
   st.UserProtocol.assign(st.UserCount + 1, 0);
@@ -77,7 +80,7 @@ void ReadUserFile(EditorState& st) {
   file.ReadRecord(1, rec);
   if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
   file.ReadRecord(st.UserCount, rec);
-  if (rec.data()[0] < 65 || rec.data()[0] > 122) FatalError(st, 59);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, 59);
   if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
 
   // Many records to a read call: a board of 32,767 users would otherwise
@@ -88,7 +91,21 @@ void ReadUserFile(EditorState& st) {
     file.ReadRecords(first, part);
     for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
   }
-  file.Close();
+}
+
+// The lock is taken before start-up writes anything (the backup comes
+// next), so that an editor that finds the board in use leaves it as it
+// was. A user file that is not there, or that cannot be opened, is left to
+// the checks further on, which show their screens in their order.
+void LockUserFileFirst(EditorState& st) {
+  std::string path = ConfigLine(st, 1);
+  if (!shared::FileExists(path)) return;
+  st.UserFilePath = path;
+  try {
+    HoldUserFile(st);
+  } catch (const platform::RunTimeError&) {
+    // Opened again, and failing again, where the user file is read.
+  }
 }
 
 }  // namespace
@@ -102,6 +119,7 @@ void RunEditor(EditorState& st) {
   con.Cls();
   if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
   CheckMainDirectory(st);
+  LockUserFileFirst(st);
   BackupUserFile(st);
 
   con.Cls();

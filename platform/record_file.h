@@ -48,11 +48,17 @@ class RecordFile {
   // with as few read calls as the host allows, for a pass over many
   // records; zeros where the file holds nothing.
   void ReadRange(int64_t first, int64_t count, uint8_t* buf) const;
-  // Record n from buf, with one positioned write.
+  // Record n from buf, with one positioned write. A file that was removed,
+  // or whose name now leads to another file, is not written: run-time
+  // error 75.
   void Write(int64_t n, const uint8_t* buf);
   // Like Write, but only the bytes that the file already holds: a trailing
   // partial record stays partial and the file never grows.
   void WriteWithin(int64_t n, const uint8_t* buf);
+  // Run-time error 75 when the file was removed, or its name now leads to
+  // another file: for a change that writes elsewhere first and this file
+  // last, so that it stops before it writes anything.
+  void CheckNotVanished() const;
   // Flush what was written to the device.
   void Sync();
   void Close();
@@ -61,6 +67,7 @@ class RecordFile {
   int fd_ = -1;
   size_t recordSize_ = 0;
   FileAccess access_ = FileAccess::ReadWrite;
+  std::string hostPath_;  // the name a written file was opened by
 };
 
 }  // namespace platform

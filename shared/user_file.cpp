@@ -34,4 +34,13 @@ void UserFile::WriteRecordWithin(int64_t n, const UserRecord& rec) {
   file_.WriteWithin(n, rec.data());
 }
 
+UserFile OpenUserFileAsAllowed(std::string_view dosPath) {
+  try {
+    return UserFile(dosPath, platform::FileAccess::ReadWrite);
+  } catch (const platform::RunTimeError& e) {
+    if (e.number() != platform::kPermissionDenied) throw;
+  }
+  return UserFile(dosPath, platform::FileAccess::ReadOnly);
+}
+
 }  // namespace shared

@@ -31,11 +31,18 @@ class UserFile {
   // Without the flush and only over the bytes the file holds, for a pass
   // that writes many records and flushes once at its end.
   void WriteRecordWithin(int64_t n, const UserRecord& rec);
+  void CheckNotVanished() const { file_.CheckNotVanished(); }
   void Sync() { file_.Sync(); }
   void Close() { file_.Close(); }
 
  private:
   platform::RecordFile file_;
 };
+
+// USERS.DAT for reading and writing where the account and the file system
+// allow it, else for reading only (an archive, a read-only mount, another
+// account's board), so that the board can still be looked at. Any other
+// failure of the open is its run-time error, as for any open.
+UserFile OpenUserFileAsAllowed(std::string_view dosPath);
 
 }  // namespace shared

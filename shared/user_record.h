@@ -88,4 +88,8 @@ class UserRecord {
   std::array<uint8_t, kSize> bytes_{};
 };
 
+// A user file ends in a record whose name begins with a byte from "A" (65)
+// to "z" (122); the editor does not take a file that does not.
+inline bool EndsAUserFile(uint8_t firstNameByte) { return firstNameByte >= 65 && firstNameByte <= 122; }
+
 }  // namespace shared
