@@ -9,6 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -121,6 +122,7 @@ int CopyOpen(int src, const struct stat& info, Fd& dst) {
 }  // namespace
 
 int CopyFileKeepingTime(std::string_view source, std::string_view target) {
+  BeforeSlowOperation();
   auto src = ResolveDosPath(source);
   auto dstPath = ResolveDosPath(target);
   if (!src || !dstPath) return ENOENT;  // a drive that is not mapped names nothing

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 void ReplaceFile(std::string_view dosPath, std::string_view bytes) {
+  BeforeSlowOperation();
   auto resolved = ResolveDosPath(dosPath);
   if (!resolved) throw RunTimeError(76);
   std::string host = *resolved;

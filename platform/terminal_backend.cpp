@@ -132,6 +132,7 @@ struct TerminalBackend::Impl {
   int shapeShown = -1;   // 0 underline, 1 block
   bool tooSmall = false;
   double lastRender = -1e9;
+  bool held = false;  // a change not yet sent, waiting for its interval
   const Screen* latest = nullptr;
 
   std::string blockCursor, underlineCursor, resetCursor;
@@ -309,6 +310,7 @@ void TerminalBackend::Impl::Render(const Screen& s) {
   latest = &s;
   restore.latest = &s;
   lastRender = HostMonotonic();
+  held = false;
   if (LINES < kRows || COLS < kCols) {
     if (!tooSmall) ShowNotice();
     return;
@@ -435,7 +437,23 @@ void TerminalBackend::Changed(const Screen& s) {
   impl_->restore.latest = &s;
   // Most prints come between two waits; showing them at a steady pace keeps
   // a long pass as fast as its files allow.
+  if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) {
+    impl_->held = true;
+    return;
+  }
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+void TerminalBackend::Idle(const Screen& s) {
+  if (impl_->closed || !impl_->held) return;
   if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) return;
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+void TerminalBackend::Flush(const Screen& s) {
+  if (impl_->closed || !impl_->held) return;
   Impl::Enter enter(*impl_);
   impl_->Render(s);
 }

@@ -37,6 +37,8 @@ class TerminalBackend : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Changed(const Screen& s) override;
+  void Idle(const Screen& s) override;
+  void Flush(const Screen& s) override;
   void Cleared() override;
   void Show(const Screen& s) override;
   int NextChar() override;

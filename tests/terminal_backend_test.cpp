@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_text.h"
 #include "support/test_support.h"
@@ -167,6 +169,30 @@ TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
   std::string sent = rig.Sent();
   EXPECT_TRUE(Contains(sent, "1000"));
   EXPECT_FALSE(Contains(sent, "999"));
+}
+
+// A change made just after an update waits for the next one; it must not
+// wait for ever when the program prints nothing more for a while.
+TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
+  TermRig rig({.minInterval = 0.3});
+  testsupport::TempDir dir;
+  rig.con->Cls();
+  rig.Sent();
+  rig.con->Locate(21, 22);
+  rig.con->Print("Updating", false);
+  rig.con->Color(7, 0);
+  EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
+  platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
+  EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
+
+  rig.con->Locate(22, 1);
+  rig.con->Print("Counting", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(rig.Sent(), "");
+  rig.con->Locate(23, 1);  // the program goes on, its interval over
+  EXPECT_TRUE(Contains(rig.Sent(), "Counting"));
+  rig.con->Locate(24, 1);
+  EXPECT_EQ(rig.Sent(), "") << "nothing changed, nothing to send";
 }
 
 TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
