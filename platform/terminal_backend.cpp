@@ -16,15 +16,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/ansi_terminal.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/key_map.h"
 #include "platform/terminal_clock.h"
+#include "platform/terminfo_entry.h"
 
 // curses.h defines these as macros; they clash with nothing of ours but are
 // not wanted beyond this point.
@@ -33,7 +37,6 @@
 namespace platform {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kEscapeDelayMs = 25;
 
 // What a signal handler needs to give the terminal back: everything is
@@ -84,6 +87,68 @@ std::string Capability(const char* name) {
     out.push_back(*p);
   }
   return out;
+}
+
+CapabilityOrder CursesOrder() { return {boolnames, numnames, strnames}; }
+
+// The description that setupterm loaded, every capability of it, the
+// extended ones (the modified keys, the cursor's style) included.
+TerminalDescription LoadedDescription(const std::string& names) {
+  TerminalDescription d;
+  d.names = names;
+  auto flag = [&](const char* name) {
+    if (tigetflag(name) > 0) d.flags[name] = true;
+  };
+  auto number = [&](const char* name) {
+    int v = tigetnum(name);
+    if (v >= 0) d.numbers[name] = v;
+  };
+  auto text = [&](const char* name) {
+    char* v = tigetstr(name);
+    if (v != nullptr && v != reinterpret_cast<char*>(-1)) d.strings[name] = v;
+  };
+  for (int i = 0; boolnames[i] != nullptr; ++i) flag(boolnames[i]);
+  for (int i = 0; numnames[i] != nullptr; ++i) number(numnames[i]);
+  for (int i = 0; strnames[i] != nullptr; ++i) text(strnames[i]);
+  // The names of the extended ones are only in the loaded entry itself:
+  // the flags first, then the numbers, then the strings.
+  const auto* type = reinterpret_cast<const TERMTYPE*>(cur_term);
+  int flags = type->ext_Booleans, numbers = type->ext_Numbers, strings = type->ext_Strings;
+  for (int i = 0; i < flags + numbers + strings; ++i) {
+    const char* name = type->ext_Names[i];
+    if (i < flags)
+      flag(name);
+    else if (i < flags + numbers)
+      number(name);
+    else
+      text(name);
+  }
+  return d;
+}
+
+// The description to draw with instead of the terminal's installed one,
+// if any: the built-in ANSI one where that is missing or cannot place the
+// cursor (with a note why), or a copy in sixteen colours for a terminal
+// that shows them though its description names eight.
+std::optional<TerminalDescription> DescriptionToUse(const std::string& type, int fd, std::string& note) {
+  int err = 0;
+  if (type.empty()) {
+    note = "TERM is not set";
+  } else if (setupterm(type.c_str(), fd, &err) != OK) {
+    note = "TERM \"" + type + "\" is unknown";
+  } else {
+    std::optional<TerminalDescription> own;
+    int colours = tigetnum("colors");
+    if (Capability("cup").empty())
+      note = "TERM \"" + type + "\" cannot place the cursor";
+    else if (ShowsBrightColours(type) && colours >= 8 && colours < 16)
+      own = LoadedDescription(type + "-16|" + type + " with sixteen colours");
+    del_curterm(cur_term);
+    if (own) UseSixteenColours(*own);
+    if (note.empty()) return own;
+  }
+  note += ": the screen is drawn for an ANSI terminal.";
+  return BuiltinAnsiTerminal();
 }
 
 std::optional<TermKey> FromCurses(wint_t key) {
@@ -140,9 +205,10 @@ struct TerminalBackend::Impl {
   std::deque<int> pending;
   bool lost = false;
   bool closed = false;
+  std::string note;  // why the terminal is drawn otherwise than it says
 
   SignalRestore restore;
-  struct sigaction previous[std::size(kSignals)]{};
+  EndingHandlers previous{};
 
   // Every use of curses runs with the terminal's character set and on this
   // backend's screen; the rest of the program keeps the "C" locale, so that
@@ -191,22 +257,29 @@ void TerminalBackend::Impl::Open() {
   if (options.handleSignals) g_signalRestore = &restore;
   if (options.handleSignals) {
     // Installed before curses starts, so that curses leaves these signals
-    // to us; a signal the caller ignores (nohup) stays ignored.
-    struct sigaction act {};
-    act.sa_handler = RestoreAndEnd;
-    sigemptyset(&act.sa_mask);
-    for (int sig : kSignals) sigaddset(&act.sa_mask, sig);
-    for (size_t i = 0; i < std::size(kSignals); ++i) {
-      sigaction(kSignals[i], nullptr, &previous[i]);
-      if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &act, nullptr);
-    }
+    // to us.
+    previous = CatchEndingSignals(RestoreAndEnd);
   }
 
   use_tioctl(TRUE);
-  screen = newterm(options.term, out, in);
+  const char* envTerm = std::getenv("TERM");
+  std::string type = options.term != nullptr ? options.term : envTerm != nullptr ? envTerm : "";
+  try {
+    std::optional<TerminalDescription> own = DescriptionToUse(type, fileno(out), note);
+    if (own) {
+      PrivateTerminfo entry(*own, CursesOrder());
+      TerminfoDirectory lookHere(entry.directory());
+      screen = newterm(entry.name().c_str(), out, in);
+    } else {
+      screen = newterm(type.c_str(), out, in);
+    }
+  } catch (const std::runtime_error&) {
+    Close(nullptr);
+    throw;
+  }
   if (screen == nullptr) {
     Close(nullptr);
-    throw std::runtime_error("the terminal type is unknown");
+    throw std::runtime_error("the terminal cannot be set up");
   }
   set_term(screen);
   if (options.rows > 0 && options.cols > 0) resizeterm(options.rows, options.cols);
@@ -404,7 +477,7 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   closed = true;
   sigset_t block, old;
   sigemptyset(&block);
-  for (int sig : kSignals) sigaddset(&block, sig);
+  for (int sig : kEndingSignals) sigaddset(&block, sig);
   sigprocmask(SIG_BLOCK, &block, &old);
   if (screen != nullptr) {
     Enter enter(*this);
@@ -421,7 +494,7 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   }
   if (g_signalRestore == &restore) g_signalRestore = nullptr;
   if (options.handleSignals)
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    RestoreEndingSignals(previous);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (locale != static_cast<locale_t>(0)) {
     freelocale(locale);
@@ -545,5 +618,6 @@ void TerminalBackend::Finish(const Screen& s) { impl_->Close(&s); }
 
 ColourMode TerminalBackend::colours() const { return impl_->colours; }
 bool TerminalBackend::utf8() const { return impl_->utf8; }
+const std::string& TerminalBackend::note() const { return impl_->note; }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the terminal shows, as a person sees it: a message put up just before
-# slow file work is on the glass while that work runs.
+# slow file work is on the glass while that work runs; the whole screen on a
+# terminal whatever TERM says, and nothing of a password typed.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
@@ -55,3 +56,67 @@ sleep 1
 e2e_expect_row 21 "Updating User Records...Please wait..."
 e2e_wait_for "User <N>ame.........: Ann Slowdisk" 10
 e2e_expect_eq "$(e2e_row 21 | tr -d ' ')" "" "row 21 after the rename"
+
+# --- A terminal that names no usable type still gets the whole screen ------
+# TERM=dumb once left the screen blank but for the prompt; an unset or
+# unknown TERM fell back to plain lines with the tty echoing every key, a
+# password in clear among them.
+for how in dumb unset unknown; do
+  case $how in
+    dumb) env=(env TERM=dumb) note='TERM "dumb" cannot place the cursor' ;;
+    unset) env=(env -u TERM) note='TERM is not set' ;;
+    unknown) env=(env TERM=no-such-terminal) note='TERM "no-such-terminal" is unknown' ;;
+  esac
+  e2e_start -C "$board" "${env[@]}" "$E2E_BUILD/corbiel"
+  e2e_wait_for "Record Number 1 of 20" 20
+  e2e_expect_row 3 "User <N>ame.........:"
+  e2e_expect_row 15 "$(printf '─%.0s' {1..80})"
+  e2e_expect_row 25 "Choose: [ *,!,},],[,"
+  # The ">" of the key hints is dark grey, the terminal's bright black.
+  e2e_expect_eq "$(style_of 16 '>')" "fg=90" "TERM $how: the colour of a key hint's \">\""
+  e2e_type p
+  e2e_wait_for "Enter the New Password"
+  e2e_type "hidden"
+  e2e_wait_for "******"
+  e2e_screen | grep -qi hidden && e2e_fail "TERM $how: the password shows on the screen"
+  e2e_send Escape
+  e2e_wait_for "Choose: ["
+  e2e_send Escape
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "TERM $how: exit status"
+  e2e_screen | grep -qF "$note: the screen is drawn for an ANSI terminal." \
+    || e2e_fail "TERM $how: no note of the ANSI description on standard error"
+  e2e_screen | grep -qi hidden && e2e_fail "TERM $how: the password shows after the end"
+done
+
+# --- Keys from a terminal, the screen to a file: still nothing echoed ------
+# start_plain: corbiel with its screen in a file, under a shell that notes
+# the terminal's modes before and after.
+start_plain() {
+  rm -f "$E2E_TMP"/{before,after,pid,plain.out}
+  e2e_start -C "$board" bash -c '
+    stty -g >"$1/before"
+    bash -c "echo \$\$ >\"$1/pid\"; exec \"$2\" >\"$1/plain.out\""
+    stty -g >"$1/after"' plain "$E2E_TMP" "$E2E_BUILD/corbiel"
+  e2e_wait_file "$E2E_TMP/plain.out" "$E2E_TMP/pid"
+}
+start_plain
+e2e_type "psecret"
+sleep 0.5
+e2e_screen | grep -q secret && e2e_fail "the keys typed show on the terminal"
+e2e_send Enter
+e2e_send Escape
+e2e_send Enter
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status with the screen in a file"
+e2e_screen | grep -q secret && e2e_fail "the keys typed show on the terminal"
+e2e_expect_eq "$(cat "$E2E_TMP/after")" "$(cat "$E2E_TMP/before")" "terminal modes after the end"
+grep -qF "Enter the New Password ──> ******" "$E2E_TMP/plain.out" || e2e_fail "the masked field in the file: $(grep -F Password "$E2E_TMP/plain.out")"
+python3 - "$board/MWORK/USERS.DAT" <<'PY' || e2e_fail "the password typed blind was not stored"
+import sys
+record = open(sys.argv[1], "rb").read(256)
+sys.exit(0 if b"Secret\0" in record else 1)
+PY
+# A signal gives the echo back too.
+start_plain
+kill -TERM "$(cat "$E2E_TMP/pid")"
+e2e_wait_file "$E2E_TMP/after"
+e2e_expect_eq "$(cat "$E2E_TMP/after")" "$(cat "$E2E_TMP/before")" "terminal modes after SIGTERM"
