@@ -110,6 +110,7 @@ TerminalDescription LoadedDescription(const std::string& names) {
   for (int i = 0; boolnames[i] != nullptr; ++i) flag(boolnames[i]);
   for (int i = 0; numnames[i] != nullptr; ++i) number(numnames[i]);
   for (int i = 0; strnames[i] != nullptr; ++i) text(strnames[i]);
+#if NCURSES_XNAMES
   // The names of the extended ones are only in the loaded entry itself:
   // the flags first, then the numbers, then the strings.
   const auto* type = reinterpret_cast<const TERMTYPE*>(cur_term);
@@ -123,6 +124,7 @@ TerminalDescription LoadedDescription(const std::string& names) {
     else
       text(name);
   }
+#endif
   return d;
 }
 

@@ -122,10 +122,15 @@ std::string CompileTerminfo(const TerminalDescription& d, const CapabilityOrder&
 PrivateTerminfo::PrivateTerminfo(const TerminalDescription& d, const CapabilityOrder& order) {
   name_ = d.names.substr(0, d.names.find('|'));
   if (name_.empty() || name_.find('/') != std::string::npos) throw std::runtime_error("a terminal name that cannot be a file");
+  // A full or read-only /tmp must not cost the user the screen.
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/terminfo.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory for the terminal's description");
-  dir_ = pattern;
+  for (const char* base : {tmp != nullptr && *tmp != '\0' ? tmp : "/tmp", "/tmp", "/var/tmp", "/dev/shm"}) {
+    std::string pattern = std::string(base) + "/terminfo.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) continue;
+    dir_ = pattern;
+    break;
+  }
+  if (dir_.empty()) throw std::runtime_error("no temporary directory for the terminal's description");
   std::string sub = dir_ + "/" + name_.substr(0, 1);
   file_ = sub + "/" + name_;
   std::string bytes = CompileTerminfo(d, order);

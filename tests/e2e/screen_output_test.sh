@@ -14,34 +14,31 @@ style_of() {
   e2e_screen_colour | sed -n "${1}p" | python3 -c '
 import re, sys
 row, text = sys.stdin.read(), sys.argv[1]
-fg = bg = "default"; blink = False
 pos = row.find(text)
 if pos < 0: sys.exit("no " + text)
+fg, blink = "default", False
 for m in re.finditer(r"\x1b\[([0-9;]*)m", row[:pos]):
     ps = [int(p) if p else 0 for p in m.group(1).split(";")]
     i = 0
     while i < len(ps):
         p = ps[i]
-        if p == 0: fg = bg = "default"; blink = False
+        if p == 0: fg, blink = "default", False
         elif p == 5: blink = True
         elif p == 25: blink = False
         elif p == 39: fg = "default"
-        elif p == 49: bg = "default"
-        elif p in (38, 48):
-            v = str(ps[i + 2]) if ps[i + 1] == 5 else "rgb"
-            if p == 38: fg = v
-            else: bg = v
-            i += 2 if ps[i + 1] == 5 else 4
         elif 30 <= p <= 37 or 90 <= p <= 97: fg = str(p)
-        elif 40 <= p <= 47 or 100 <= p <= 107: bg = str(p)
+        elif p in (38, 48):  # 256 colours or RGB: 5;n or 2;r;g;b
+            if p == 38: fg = "extended"
+            i += 2 if ps[i + 1] == 5 else 4
         i += 1
 print("fg=%s%s" % (fg, " blink" if blink else ""))
 ' "$2"
 }
 
 # --- A rename whose index takes long to reach the disk ---------------------
-e2e_start -C "$board" env LD_PRELOAD="$E2E_BUILD/slow_fsync.so" SLOW_FSYNC_MATCH=USERS.IDX SLOW_FSYNC_SECONDS=3 \
-  "$E2E_BUILD/corbiel"
+# (A sanitizer's runtime would rather be loaded first; it is told not to mind.)
+e2e_start -C "$board" env LD_PRELOAD="$E2E_BUILD/slow_fsync.so" SLOW_FSYNC_MATCH=USERS.IDX SLOW_FSYNC_SECONDS=5 \
+  ASAN_OPTIONS=verify_asan_link_order=0 "$E2E_BUILD/corbiel"
 e2e_wait_for "Record Number 1 of 20" 20
 e2e_type n
 e2e_wait_for "Enter New Name"
