@@ -246,20 +246,24 @@ TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
 // A change made just after an update waits for the next one; it must not
 // wait for ever when the program prints nothing more for a while.
 TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
-  TermRig rig({.minInterval = 0.3});
-  testsupport::TempDir dir;
+  {
+    TermRig rig({.minInterval = 3600});
+    testsupport::TempDir dir;
+    rig.con->Cls();
+    rig.Sent();
+    rig.con->Locate(21, 22);
+    rig.con->Print("Updating", false);
+    rig.con->Color(7, 0);
+    EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
+    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
+    EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
+  }
+  TermRig rig({.minInterval = 1});
   rig.con->Cls();
   rig.Sent();
-  rig.con->Locate(21, 22);
-  rig.con->Print("Updating", false);
-  rig.con->Color(7, 0);
-  EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
-  platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
-  EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
-
   rig.con->Locate(22, 1);
   rig.con->Print("Counting", false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(rig.Sent(), "");
   rig.con->Locate(23, 1);  // the program goes on, its interval over
   EXPECT_TRUE(Contains(rig.Sent(), "Counting"));
