@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -148,6 +149,7 @@ void RecordFile::CheckNotVanished() const {
 
 void RecordFile::Sync() {
   if (fd_ < 0) throw RunTimeError(52);
+  BeforeSlowOperation();
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
   if (fdatasync(fd_) != 0) hostfile::Fail(errno);
 }
