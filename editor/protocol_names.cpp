@@ -88,7 +88,7 @@ void ProtocolNamePass(EditorState& st) {
     st.con.Locate(15, 45);
     st.con.ShowCursor(false);
     st.con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0)), 0);
-    st.con.Print(shared::ConsoleNumber(i));
+    st.con.Print(shared::NumberChars(i, true).view());
     st.UserProtocolName[i] = NameOf(st, menuPresent, st.UserProtocol[i]);
   }
 }

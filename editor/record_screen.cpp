@@ -1,6 +1,7 @@
 #include "editor/record_screen.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -131,14 +132,18 @@ void LoadNames(EditorState& st) {
   con.Color(15, 0);
   con.Locate(14, 30);
   con.Print("Record #.....:", false);
-  for (int i = 1; i <= st.UserCount; ++i) {
-    // Drawn as it comes: 0 is black on black and 16 up blink.
-    con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31)), 0);
-    con.Locate(14, 44);
-    con.Print(shared::ConsoleNumber(i), true);
-    st.userFile.ReadRecord(i, st.record);
-    st.UserNameTable[i] = st.record.FieldText(Name);
-  }
+  // The names come in batches, one read call each; the counter still
+  // shows every record as its name is taken.
+  shared::ForEachBatch(st.userFile, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
+    for (size_t k = 0; k < part.size(); ++k) {
+      int64_t i = first + static_cast<int64_t>(k);
+      // Drawn as it comes: 0 is black on black and 16 up blink.
+      con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31)), 0);
+      con.Locate(14, 44);
+      con.Print(shared::NumberChars(i, true).view(), true);
+      st.UserNameTable[i] = part[k].FieldText(Name);
+    }
+  });
   con.Cls();
   st.userFile.ReadRecord(1, st.record);
   st.CurrentRecord = 1;

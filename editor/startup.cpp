@@ -80,12 +80,9 @@ void ReadUserFile(EditorState& st) {
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
-  std::vector<shared::UserRecord> batch(512);
-  for (int first = 1; first <= st.UserCount; first += static_cast<int>(batch.size())) {
-    auto part = std::span(batch).first(std::min(batch.size(), static_cast<size_t>(st.UserCount - first + 1)));
-    file.ReadRecords(first, part);
+  shared::ForEachBatch(file, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
     for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
-  }
+  });
   file.Close();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // USERS.DAT opened for record access: 256-byte records numbered from 1.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "shared/user_record.h"
@@ -31,11 +33,32 @@ class UserFile {
   // Without the flush and only over the bytes the file holds, for a pass
   // that writes many records and flushes once at its end.
   void WriteRecordWithin(int64_t n, const UserRecord& rec);
+  // Each run of adjacent records (their bytes from records in memory) with
+  // one positioned write, over only the bytes the file holds; the file is
+  // looked at once for all of them and nothing is flushed.
+  void WriteRunsWithin(std::span<const platform::RecordRun> runs) { file_.WriteRunsWithin(runs); }
   void Sync() { file_.Sync(); }
   void Close() { file_.Close(); }
 
  private:
   platform::RecordFile file_;
 };
+
+// Records a batch to a read call: 128 KiB, a pass over the largest board in
+// 64 calls.
+inline constexpr int64_t kRecordBatch = 512;
+
+// Reads records 1 to count in batches of kRecordBatch, one read call each,
+// and hands each batch to visit(first, recs) with recs[k] record first + k.
+// visit may change recs; the next batch is read over them.
+template <class Visit>
+void ForEachBatch(const UserFile& file, int64_t count, Visit&& visit) {
+  std::vector<UserRecord> batch(static_cast<size_t>(std::clamp<int64_t>(count, 0, kRecordBatch)));
+  for (int64_t first = 1; first <= count; first += kRecordBatch) {
+    auto part = std::span(batch).first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
+    file.ReadRecords(first, part);
+    visit(first, part);
+  }
+}
 
 }  // namespace shared

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "editor/record_screen.h"
 #include "editor/startup.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -13,6 +14,7 @@
 #include "platform/scripted_backend.h"
 #include "shared/user_file.h"
 #include "support/board_fixture.h"
+#include "support/editor_rig.h"
 #include "support/test_support.h"
 
 namespace {
@@ -91,6 +93,38 @@ TEST(UserFileReadRecords, StartUpReadsEveryProtocolAcrossTheBatches) {
     }
     EXPECT_TRUE(shown);
   }
+}
+
+// The record screen's name pass reads in batches too: every name lands in
+// its own entry on both sides of each boundary, a trailing partial record
+// gives its name from the bytes the file holds, and the counter still shows
+// every record in turn.
+TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossTheBatches) {
+  const int kUsers = 1030;
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= kUsers; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
+  testsupport::EditorRig rig(users);
+  std::string bytes = rig.board.usersBytes();
+  bytes.resize(bytes.size() - 100);  // record 1030 keeps its name, loses its tail
+  rig.board.dir.Write("MWORK/USERS.DAT", bytes);
+
+  std::vector<std::string> counters;
+  rig.backend.onChanged = [&](const platform::Screen& s) {
+    std::string shown = s.Text(14, 44, 50);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (s.Text(14, 30, 43) == "Record #.....:" && !shown.empty() && (counters.empty() || counters.back() != shown))
+      counters.push_back(shown);
+  };
+  rig.backend.Type("}");
+  editor::RecordScreen(rig.st);
+
+  ASSERT_EQ(rig.st.UserCount, kUsers);
+  for (int record : {1, 511, 512, 513, 1024, 1025, kUsers}) {
+    SCOPED_TRACE(record);
+    EXPECT_EQ(rig.st.UserNameTable[record], "User " + std::to_string(record));
+  }
+  ASSERT_EQ(counters.size(), static_cast<size_t>(kUsers));
+  for (int i = 1; i <= kUsers; ++i) ASSERT_EQ(counters[i - 1], " " + std::to_string(i));
 }
 
 }  // namespace

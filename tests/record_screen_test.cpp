@@ -537,9 +537,9 @@ TEST(RecordScreenLoop, EscAndQuitEndTheProgramWithTheScreenCleared) {
 
 TEST(RecordScreenLoop, AFailedReadIsItsRunTimeError) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown")});
-  // The loading pass reads both records and record 1 again; the redraw's
-  // read then meets a bad sector.
-  platform::faults::Inject(platform::faults::Op::Read, EIO, 3);
+  // The loading pass reads both records in one call and record 1 again;
+  // the redraw's read then meets a bad sector.
+  platform::faults::Inject(platform::faults::Op::Read, EIO, 2);
   int number = 0;
   try {
     editor::RecordScreen(rig.st);
