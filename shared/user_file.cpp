@@ -7,6 +7,19 @@
 
 namespace shared {
 
+namespace {
+constexpr int kPermissionDenied = 70;  // EACCES, EPERM and EROFS alike
+}  // namespace
+
+UserFile UserFile::OpenWritableOrReadOnly(std::string_view dosPath) {
+  try {
+    return UserFile(dosPath);
+  } catch (const platform::RunTimeError& e) {
+    if (e.number() != kPermissionDenied) throw;
+  }
+  return UserFile(dosPath, platform::FileAccess::ReadOnly);
+}
+
 int64_t UserFile::Count() const { return RoundedCount(file_.Length(), UserRecord::kSize); }
 
 void UserFile::ReadRecord(int64_t n, UserRecord& rec) const {

@@ -17,6 +17,11 @@ class UserFile {
   explicit UserFile(std::string_view dosPath, platform::FileAccess access = platform::FileAccess::ReadWrite)
       : file_(dosPath, UserRecord::kSize, access) {}
 
+  // For reading and writing, or for reading only where the file may not be
+  // written (an archive, a read-only mount, another account's board):
+  // whoever opens it so decides what to do when something needs a write.
+  static UserFile OpenWritableOrReadOnly(std::string_view dosPath);
+
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }
   platform::LockOutcome TryLock() { return file_.TryLock(); }

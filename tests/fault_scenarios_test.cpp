@@ -4,9 +4,7 @@
 // every byte of the board's files afterwards.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/editor_rig.h"
+#include "support/permission_override.h"
 #include "support/test_support.h"
 
 namespace {
@@ -113,35 +112,6 @@ struct EditorRun {
     platform::faults::ClearAll();
   }
   const platform::Screen& screen() const { return con.screen(); }
-};
-
-// Root passes every permission check, so a file made read-only would stop
-// nobody. For the scope the process gives that override up, as a sysop's
-// ordinary account never had it, and takes it back afterwards.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (geteuid() != 0) {
-      works_ = true;
-      return;
-    }
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = works_ = syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (dropped_) syscall(SYS_capset, &header_, saved_);
-  }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-  bool works() const { return works_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-  bool works_ = false;
 };
 
 // ---- Injected failures and files changed under the running editor ----
@@ -304,7 +274,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
     SCOPED_TRACE(c.what);
     FaultBoard board;
     Files before = Snapshot(board.root());
-    std::optional<WithoutPermissionOverride> plain;
+    std::optional<testsupport::WithoutPermissionOverride> plain;
     if (c.needsPermissions) {
       plain.emplace();
       if (!plain->works()) {
