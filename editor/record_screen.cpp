@@ -132,16 +132,21 @@ void LoadNames(EditorState& st) {
   con.Color(15, 0);
   con.Locate(14, 30);
   con.Print("Record #.....:", false);
-  // The names come in batches, one read call each; the counter still
-  // shows every record as its name is taken.
+  // The names come in batches, one read call each. The counter shows every
+  // record as its name is taken wherever the screen can show it meanwhile;
+  // elsewhere only the last is drawn, and the colours are drawn for all.
+  bool everyCounter = con.ShowsChangesBetweenWaits();
   shared::ForEachBatch(st.userFile, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
     for (size_t k = 0; k < part.size(); ++k) {
       int64_t i = first + static_cast<int64_t>(k);
       // Drawn as it comes: 0 is black on black and 16 up blink.
-      con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31)), 0);
-      con.Locate(14, 44);
-      con.Print(shared::NumberChars(i, true).view(), true);
-      st.UserNameTable[i] = part[k].FieldText(Name);
+      int colour = static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31));
+      if (everyCounter || i == st.UserCount) {
+        con.Color(colour, 0);
+        con.Locate(14, 44);
+        con.Print(shared::NumberChars(i, true).view(), true);
+      }
+      st.UserNameTable.Set(static_cast<size_t>(i), part[k].FieldView(Name));
     }
   });
   con.Cls();
@@ -200,9 +205,9 @@ void DrawRecordScreen(EditorState& st) {
     con.Border(0);
     con.Print("N/A", true);
   } else {
-    std::string name = st.CurrentRecord < static_cast<int>(st.UserProtocolName.size())
-                           ? st.UserProtocolName[st.CurrentRecord]
-                           : std::string();
+    std::string name(st.CurrentRecord < static_cast<int>(st.UserProtocolName.size())
+                         ? st.UserProtocolName[st.CurrentRecord]
+                         : std::string_view());
     con.Locate(7, 67);
     con.Color(kValueColour, 0);
     con.Print(PadTo(name.substr(0, 14), 14), true);

@@ -104,15 +104,15 @@ void RunEditor(EditorState& st) {
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, ConfKind::File);
-  st.FileConfName.assign(st.FileConfCount + 1, std::string());
+  st.FileConfName.assign(st.FileConfCount + 1);
   st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
   st.MsgConfCount = ConferenceCount(st, ConfKind::Msg);
-  st.MsgConfName.assign(st.MsgConfCount + 1, std::string());
+  st.MsgConfName.assign(st.MsgConfCount + 1);
   st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 
   ReadUserFile(st);
-  st.UserProtocolName.assign(st.UserCount + 1, std::string());
-  st.UserNameTable.assign(st.UserCount + 1, std::string());
+  st.UserProtocolName.assign(st.UserCount + 1);
+  st.UserNameTable.assign(st.UserCount + 1);
 
   LoadExtProtocolMenu(st);  // loaded even when the names are not built
   if (!st.HasSwitch("NOPROTO")) {

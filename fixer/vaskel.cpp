@@ -47,6 +47,8 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   int64_t count = file.Count();
   int32_t updated = 0;
   std::vector<platform::RecordRun> runs;
+  // Where the screen cannot show it meanwhile, only the last number is drawn.
+  bool everyCounter = con.ShowsChangesBetweenWaits();
   // One read call a batch, one write a run of adjacent repairs. A trailing
   // partial record reads with zeros for its missing bytes and, when
   // repaired, goes back over only the bytes the file holds: the file keeps
@@ -55,9 +57,11 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
     runs.clear();
     for (size_t k = 0; k < recs.size(); ++k) {
       int64_t i = first + static_cast<int64_t>(k);
-      con.Locate(12, 52);
-      con.Color(15, 0);
-      con.Print(shared::NumberChars::Bare(i).view(), true);
+      if (everyCounter || i == count) {
+        con.Locate(12, 52);
+        con.Color(15, 0);
+        con.Print(shared::NumberChars::Bare(i).view(), true);
+      }
       shared::UserRecord& rec = recs[k];
       if (rec.Get(shared::fields::CallCount) > 0) continue;
       // A file that may only be read cannot take the repair: the write

@@ -1,10 +1,11 @@
 #pragma once
 // USERS.DAT opened for record access: 256-byte records numbered from 1.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/record_file.h"
 #include "shared/user_record.h"
@@ -58,9 +59,15 @@ inline constexpr int64_t kRecordBatch = 512;
 // visit may change recs; the next batch is read over them.
 template <class Visit>
 void ForEachBatch(const UserFile& file, int64_t count, Visit&& visit) {
-  std::vector<UserRecord> batch(static_cast<size_t>(std::clamp<int64_t>(count, 0, kRecordBatch)));
+  // On a page boundary: a block of this size from the heap starts 16 bytes
+  // into a page, and the kernel's copy into such a buffer runs several
+  // times slower on common x86 machines than into an aligned one.
+  struct alignas(4096) Batch {
+    std::array<UserRecord, kRecordBatch> recs;
+  };
+  auto batch = std::make_unique<Batch>();
   for (int64_t first = 1; first <= count; first += kRecordBatch) {
-    auto part = std::span(batch).first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
+    auto part = std::span(batch->recs).first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
     file.ReadRecords(first, part);
     visit(first, part);
   }

@@ -127,4 +127,50 @@ TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossTheBatches) {
   for (int i = 1; i <= kUsers; ++i) ASSERT_EQ(counters[i - 1], " " + std::to_string(i));
 }
 
+// Where the screen shows nothing between waits (no terminal), the pass
+// draws only the last counter: the screen it leaves, and the colours drawn
+// after it, are those of a pass that drew every one.
+TEST(UserFileReadRecords, NamePassUnseenDrawsOnlyTheLastCounter) {
+  class Unseen : public testsupport::HookedBackend {
+   public:
+    bool ShowsChangesBetweenWaits() const override { return false; }
+  };
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= 700; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
+  struct Run {
+    std::vector<platform::Screen> counters;  // each screen the counter changed on
+    float nextColour = 0;
+  };
+  auto run = [&](testsupport::HookedBackend& backend) {
+    platform::Console con(backend);
+    testsupport::EditorRig rig(users);
+    editor::EditorState st(con);
+    st.CommandLine = rig.st.CommandLine;
+    st.UserFilePath = rig.st.UserFilePath;
+    st.UserCount = rig.st.UserCount;
+    st.UserNameTable.assign(st.UserCount + 1);
+    st.UserProtocolName.assign(st.UserCount + 1);
+    st.rnd.Seed(5000.25);
+    Run r;
+    backend.onChanged = [&](const platform::Screen& s) {
+      if (s.Text(14, 30, 43) == "Record #.....:" && s.Text(14, 44, 50) != std::string(7, ' ') &&
+          (r.counters.empty() || r.counters.back().Text(14, 44, 50) != s.Text(14, 44, 50)))
+        r.counters.push_back(s);
+    };
+    backend.Type("}");
+    editor::RecordScreen(st);
+    EXPECT_EQ(st.UserNameTable[700], "User 700");
+    r.nextColour = st.rnd.Next();
+    return r;
+  };
+  testsupport::HookedBackend seenBackend;
+  Unseen unseenBackend;
+  Run seen = run(seenBackend);
+  Run unseen = run(unseenBackend);
+  ASSERT_EQ(seen.counters.size(), 700u);
+  ASSERT_EQ(unseen.counters.size(), 1u);
+  EXPECT_EQ(unseen.counters[0], seen.counters.back());
+  EXPECT_EQ(unseen.nextColour, seen.nextColour);
+}
+
 }  // namespace

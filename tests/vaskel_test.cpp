@@ -299,6 +299,28 @@ TEST_F(VaskelTest, RunsOfRepairsAcrossTheBatchesAreWrittenAndNothingElse) {
   }
 }
 
+// Without a screen that shows changes between waits, the pass draws only the
+// last record number: the pass screen it leaves is the one every number
+// drawn would leave, and the repairs are the same.
+TEST_F(VaskelTest, UnseenPassDrawsOnlyTheLastNumber) {
+  class Unseen : public FixerBackend {
+   public:
+    bool ShowsChangesBetweenWaits() const override { return false; }
+  };
+  const std::string before = BatchedUsers();
+  WriteUsers(before);
+  EXPECT_EQ(Run(), 0);
+  WriteUsers(before);
+  Unseen b;
+  platform::Console console(b, platform::EndOfInput::PressEnter);
+  EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 0);
+  EXPECT_EQ(b.counters, std::vector<std::string>{"1100"});
+  ASSERT_TRUE(b.passScreen.has_value());
+  EXPECT_EQ(*b.passScreen, *backend.passScreen);
+  ExpectSameRecords(Users(), Repaired(before, kRepaired), "unseen");
+  EXPECT_TRUE(HasText(KeyWaitScreen(b), 13, 33, " 9 ", 15));
+}
+
 TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheRepairsBefore) {
   const std::vector<int> firstBatch = {1, 3, 4, 511, 512};
   struct Case {
