@@ -1,9 +1,7 @@
 #include "editor/startup.h"
 
-#include <algorithm>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "editor/backup.h"
 #include "editor/conference_files.h"

@@ -36,7 +36,7 @@ uint32_t TextTable::Store(std::string_view text) {
   size_t needed = at + text.size() + (isLong ? sizeof(uint32_t) : 0);
   // The texts of a run only grow by what the sysop changes, so this is
   // reached only where memory would give out anyway.
-  if (needed > kMostChars || text.size() > UINT32_MAX) throw std::bad_alloc();
+  if (needed > kMostChars) throw std::bad_alloc();
   if (isLong) {
     auto whole = static_cast<uint32_t>(text.size());
     chars_.append(reinterpret_cast<const char*>(&whole), sizeof whole);

@@ -72,7 +72,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
       if (!runs.empty() && runs.back().first + runs.back().count == i)
         ++runs.back().count;
       else
-        runs.push_back({i, 1, rec.data()});
+        runs.push_back({i, 1, reinterpret_cast<const uint8_t*>(&rec)});  // the records lie as in the file
     }
     // The repairs of earlier batches are in the file before this batch's
     // write can fail.

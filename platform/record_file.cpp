@@ -107,6 +107,7 @@ void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
 
 void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
   if (fd_ < 0) throw RunTimeError(52);
+  if (runs.empty()) return;
   for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
   struct stat st = StatOf(fd_);
   int64_t length = static_cast<int64_t>(st.st_size);

@@ -33,7 +33,7 @@ static_assert(sizeof(UserRecord) == UserRecord::kSize && std::is_trivially_copya
 
 void UserFile::ReadRecords(int64_t first, std::span<UserRecord> recs) const {
   if (first < 1) throw platform::RunTimeError(63);
-  file_.ReadRange(first, static_cast<int64_t>(recs.size()), recs.empty() ? nullptr : recs.front().data());
+  file_.ReadRange(first, static_cast<int64_t>(recs.size()), reinterpret_cast<uint8_t*>(recs.data()));
 }
 
 void UserFile::WriteRecord(int64_t n, const UserRecord& rec) {

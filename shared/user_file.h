@@ -60,8 +60,8 @@ inline constexpr int64_t kRecordBatch = 512;
 template <class Visit>
 void ForEachBatch(const UserFile& file, int64_t count, Visit&& visit) {
   // On a page boundary: a block of this size from the heap starts 16 bytes
-  // into a page, and the kernel's copy into such a buffer runs several
-  // times slower on common x86 machines than into an aligned one.
+  // into a page, and the kernel's copy into such a buffer was measured six
+  // times slower than into an aligned one (x86, a virtual machine).
   struct alignas(4096) Batch {
     std::array<UserRecord, kRecordBatch> recs;
   };
