@@ -149,10 +149,7 @@ void ExecutableFileScreen(EditorState& st) {
 }
 
 void BoardInUseScreen(EditorState& st) {
-  platform::Console& con = st.con;
-  ClearToBlack(con);
-  shared::CENTER(con, "USERS.DAT is in use by another program.", 12, kLightRed);
-  shared::CENTER(con, "Close it and try again.", 13, kGrey);
+  shared::InUseScreen(st.con);
   throw platform::ProgramExit{1};
 }
 

@@ -113,7 +113,7 @@ void Name(EditorState& st) {
   UpdateIndexEntry(st, BbsPath(st, "MWORK"), name, st.CurrentRecord);
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
-    st.UserNameTable[st.CurrentRecord] = name;
+    st.UserNameTable.Set(st.CurrentRecord, name);
   StoreAndWrite(st, f::Name, name);
 }
 

@@ -1,9 +1,7 @@
 #include "editor/startup.h"
 
-#include <algorithm>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "editor/backup.h"
 #include "editor/conference_files.h"
@@ -85,12 +83,9 @@ void ReadUserFile(EditorState& st) {
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
-  std::vector<shared::UserRecord> batch(512);
-  for (int first = 1; first <= st.UserCount; first += static_cast<int>(batch.size())) {
-    auto part = std::span(batch).first(std::min(batch.size(), static_cast<size_t>(st.UserCount - first + 1)));
-    file.ReadRecords(first, part);
+  shared::ForEachBatch(file, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
     for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
-  }
+  });
 }
 
 // The lock is taken before start-up writes anything (the backup comes
@@ -127,15 +122,15 @@ void RunEditor(EditorState& st) {
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, ConfKind::File);
-  st.FileConfName.assign(st.FileConfCount + 1, std::string());
+  st.FileConfName.assign(st.FileConfCount + 1);
   st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
   st.MsgConfCount = ConferenceCount(st, ConfKind::Msg);
-  st.MsgConfName.assign(st.MsgConfCount + 1, std::string());
+  st.MsgConfName.assign(st.MsgConfCount + 1);
   st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 
   ReadUserFile(st);
-  st.UserProtocolName.assign(st.UserCount + 1, std::string());
-  st.UserNameTable.assign(st.UserCount + 1, std::string());
+  st.UserProtocolName.assign(st.UserCount + 1);
+  st.UserNameTable.assign(st.UserCount + 1);
 
   LoadExtProtocolMenu(st);  // loaded even when the names are not built
   if (!st.HasSwitch("NOPROTO")) {

@@ -8,7 +8,7 @@ namespace editor {
 
 void HoldUserFile(EditorState& st) {
   if (st.userFile.isOpen()) return;
-  st.userFile = shared::OpenUserFileAsAllowed(st.UserFilePath);
+  st.userFile = shared::UserFile::OpenWritableOrReadOnly(st.UserFilePath);
   // The lock lives as long as this open file, to the end of the run: two
   // editors, or the fixer under the editor, would each write over what the
   // other changed.

@@ -28,6 +28,8 @@ class Console {
   void Print(std::string_view text, bool lineEnd = true);
   void NewLine();
   void NextZone();  // on to the next 14-column print zone
+  // Whether drawing between waits can be seen (see Backend).
+  bool ShowsChangesBetweenWaits() const { return backend_.ShowsChangesBetweenWaits(); }
   int CursorColumn() const { return screen_.col; }
   int CursorRow() const { return screen_.row; }
   void ShowCursor(bool visible);

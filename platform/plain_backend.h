@@ -16,6 +16,8 @@ class PlainBackend : public Backend {
  public:
   PlainBackend(std::FILE* in, std::FILE* out, bool utf8);
 
+  // Written only at the waits and at the end.
+  bool ShowsChangesBetweenWaits() const override { return false; }
   void Show(const Screen& s) override { shown_ = s; }
   int NextChar() override;
   void Bell() override {}

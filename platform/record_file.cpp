@@ -133,13 +133,23 @@ void RecordFile::Write(int64_t n, const uint8_t* buf) {
 }
 
 void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
+  const RecordRun run{n, 1, buf};
+  WriteRunsWithin(std::span(&run, 1));
+}
+
+void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
   if (fd_ < 0) throw RunTimeError(52);
-  off_t offset = RecordOffset(n, recordSize_);
+  if (runs.empty()) return;
+  for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
   struct stat st = StatOf(fd_);
   int64_t length = static_cast<int64_t>(st.st_size);
-  if (offset >= length) return;
-  auto held = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(recordSize_), length - offset));
-  WriteOnce(fd_, st, hostPath_, buf, held, offset);
+  for (const RecordRun& run : runs) {
+    off_t offset = RecordOffset(run.first, recordSize_);
+    if (offset >= length) continue;
+    int64_t size = run.count * static_cast<int64_t>(recordSize_);
+    auto held = static_cast<size_t>(std::min<int64_t>(size, length - offset));
+    WriteOnce(fd_, st, hostPath_, run.bytes, held, offset);
+  }
 }
 
 void RecordFile::CheckNotVanished() const {

@@ -4,6 +4,7 @@
 // the file. Every failure throws RunTimeError with its run-time number.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ enum class LockOutcome {
   Locked,    // held by this open file until it is closed
   InUse,     // another program (or another open of this one) holds it
   NoLocks,   // the file system keeps no locks: there is nothing to hold
+};
+
+// Adjacent records that go out together: count records from bytes, the
+// first of them record number first.
+struct RecordRun {
+  int64_t first;
+  int64_t count;
+  const uint8_t* bytes;
 };
 
 class RecordFile {
@@ -59,6 +68,11 @@ class RecordFile {
   // another file: for a change that writes elsewhere first and this file
   // last, so that it stops before it writes anything.
   void CheckNotVanished() const;
+  // Like WriteWithin for each run in turn, one positioned write a run, the
+  // file looked at once for all of them: a pass writes what it changed in
+  // a batch without a call per record. A failure leaves the runs before it
+  // written.
+  void WriteRunsWithin(std::span<const RecordRun> runs);
   // Flush what was written to the device.
   void Sync();
   void Close();

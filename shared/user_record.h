@@ -73,6 +73,8 @@ class UserRecord {
 
   // The bytes before the first NUL, or the whole field when it has none.
   std::string FieldText(TextField f) const;
+  // The same text in place, valid while the record is.
+  std::string_view FieldView(TextField f) const;
   // The text, one NUL, then blanks to the field's size; cut to the size when
   // the text and its NUL do not fit.
   void StoreText(TextField f, std::string_view text);

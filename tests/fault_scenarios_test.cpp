@@ -265,7 +265,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
     SCOPED_TRACE(c.what);
     FaultBoard board;
     Files before = Snapshot(board.root());
-    std::optional<WithoutPermissionOverride> plain;
+    std::optional<testsupport::WithoutPermissionOverride> plain;
     if (c.needsPermissions) {
       plain.emplace();
       if (!plain->works()) {

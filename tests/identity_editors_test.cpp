@@ -194,7 +194,7 @@ TEST(NameEditor, TheLastRecordOnlyTakesANameTheBoardStartsWith) {
     rig.st.CurrentRecord = c.record;
     rig.st.userFile.ReadRecord(c.record, rig.st.record);
     std::string index = rig.index();
-    std::string name = rig.st.UserNameTable[c.record];
+    std::string name(rig.st.UserNameTable[c.record]);
     rig.Run('N', c.typed);
     shared::UserRecord onDisk;
     rig.st.userFile.ReadRecord(c.record, onDisk);
