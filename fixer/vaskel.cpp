@@ -18,7 +18,6 @@ namespace fixer {
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
-constexpr int kPermissionDenied = 70;
 
 // The screen stays as it is: whoever runs the program leaves it for the
 // user to see.
@@ -66,7 +65,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
       if (rec.Get(shared::fields::CallCount) > 0) continue;
       // A file that may only be read cannot take the repair: the write
       // would be refused, so it ends as that refusal before any write.
-      if (file.readOnly()) throw platform::RunTimeError(kPermissionDenied);
+      if (file.readOnly()) throw platform::RunTimeError(platform::kPermissionDenied);
       rec.Set(shared::fields::CallCount, 1);
       ++updated;
       if (!runs.empty() && runs.back().first + runs.back().count == i)

@@ -1,6 +1,7 @@
 // Loaded into a program under test (LD_PRELOAD) to make the disk slow where
-// a test needs to watch the screen while a file is flushed: fsync of a file
-// whose path holds SLOW_FSYNC_MATCH sleeps SLOW_FSYNC_SECONDS first.
+// a test needs to watch the screen while a file is flushed, or to catch a
+// program in the middle of its work: fsync and fdatasync of a file whose
+// path holds SLOW_FSYNC_MATCH sleep SLOW_FSYNC_SECONDS first.
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -22,16 +23,26 @@ bool Matches(int fd) {
   path[n] = '\0';
   return std::strstr(path, match) != nullptr;
 }
+
+void SleepIfSlow(int fd) {
+  if (!Matches(fd)) return;
+  const char* text = std::getenv("SLOW_FSYNC_SECONDS");
+  double seconds = text != nullptr ? std::atof(text) : 1.0;
+  timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
+  nanosleep(&t, nullptr);
+}
 }  // namespace
 
 extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
   static Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
-  if (Matches(fd)) {
-    const char* text = std::getenv("SLOW_FSYNC_SECONDS");
-    double seconds = text != nullptr ? std::atof(text) : 1.0;
-    timespec t{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<long>(seconds)) * 1e9)};
-    nanosleep(&t, nullptr);
-  }
+  SleepIfSlow(fd);
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  using Fsync = int (*)(int);
+  static Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fdatasync"));
+  SleepIfSlow(fd);
   return real(fd);
 }
