@@ -38,7 +38,7 @@ print("fg=%s%s" % (fg, " blink" if blink else ""))
 # --- A rename whose index takes long to reach the disk ---------------------
 # (A sanitizer's runtime would rather be loaded first; it is told not to mind.)
 e2e_start -C "$board" env LD_PRELOAD="$E2E_BUILD/slow_fsync.so" SLOW_FSYNC_MATCH=USERS.IDX SLOW_FSYNC_SECONDS=5 \
-  ASAN_OPTIONS=verify_asan_link_order=0 "$E2E_BUILD/corbiel"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$E2E_BUILD/corbiel"
 e2e_wait_for "Record Number 1 of 20" 20
 e2e_type n
 e2e_wait_for "Enter New Name"

@@ -44,8 +44,9 @@ refused() {
 # both kept out, and the first one's repairs are whole afterwards.
 board=$E2E_TMP/board1
 board "$board"
+# (A sanitizer's runtime would rather be loaded first; it is told not to mind.)
 (cd "$board" && env LD_PRELOAD="$E2E_BUILD/slow_fsync.so" SLOW_FSYNC_MATCH=USERS.DAT SLOW_FSYNC_SECONDS=8 \
-  "$E2E_BUILD/vaskel" . </dev/null >"$E2E_TMP/first.out" 2>&1; echo $? >"$E2E_TMP/first.status") &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$E2E_BUILD/vaskel" . </dev/null >"$E2E_TMP/first.out" 2>&1; echo $? >"$E2E_TMP/first.status") &
 wait_until "the first fixer never took its lock" locked "$board/MWORK/USERS.DAT"
 refused "a second fixer" "$E2E_BUILD/vaskel" .
 refused "an editor beside the fixer" "$E2E_BUILD/corbiel"
