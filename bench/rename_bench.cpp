@@ -10,10 +10,10 @@
 #include <string>
 
 #include "editor/handle_record_command.h"
-#include "editor/namecas2.h"
-#include "editor/user_index.h"
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
+#include "shared/namecas2.h"
+#include "shared/user_index.h"
 #include "shared/user_record.h"
 
 namespace {
@@ -36,16 +36,16 @@ struct BigBoard {
     fs::create_directories(dir / "MWORK");
     std::string users;
     users.reserve(static_cast<size_t>(kUsers) * shared::UserRecord::kSize);
-    std::vector<editor::UserIndexEntry> entries;
+    std::vector<shared::UserIndexEntry> entries;
     for (int i = 1; i <= kUsers; ++i) {
       shared::UserRecord rec;
       rec.StoreText(shared::fields::Name, UserName(i));
       users.append(reinterpret_cast<const char*>(rec.data()), shared::UserRecord::kSize);
-      entries.push_back({editor::CRC32STR(editor::NAMECAS2(UserName(i))), static_cast<int16_t>(i)});
+      entries.push_back({shared::CRC32STR(shared::NAMECAS2(UserName(i))), static_cast<int16_t>(i)});
     }
     WriteFile(dir / "MWORK" / "USERS.DAT", users);
     std::string index;
-    for (const auto& e : editor::SortedIndex(entries)) {
+    for (const auto& e : shared::SortedIndex(entries)) {
       auto c = static_cast<uint32_t>(e.NameCrc);
       auto r = static_cast<uint16_t>(e.RecordNo);
       for (int k = 0; k < 4; ++k) index.push_back(static_cast<char>(c >> (8 * k)));
@@ -98,7 +98,7 @@ void BM_UpdateIndexEntry(benchmark::State& state) {
   for (auto _ : state) {
     std::string name = flip ? "mary jones" : "john smith";
     flip = !flip;
-    editor::UpdateIndexEntry(st, mwork, name, kRenamed);
+    shared::UpdateIndexEntry(mwork, name, kRenamed, st.UserCount);
   }
   if (fs::file_size(board.dir / "MWORK" / "USERS.IDX") != static_cast<uintmax_t>(kUsers) * 6)
     state.SkipWithError("the index changed its size");

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/conference_files.h"
 #include "editor/config.h"
 #include "editor/editing_frame.h"
 #include "editor/fatal_error.h"
 #include "editor/numeric_value.h"
+#include "shared/conference_files.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -18,6 +18,16 @@ namespace editor {
 using shared::CENTER;
 using shared::ClearLine;
 using shared::DELAY;
+using shared::AccessWrite;
+using shared::ConfDefinition;
+using shared::ConfDefinitionFile;
+using shared::ConfFileLayout;
+using shared::ConfKind;
+using shared::ConfNameText;
+using shared::kHighestAccessNumber;
+using shared::LayoutOf;
+using shared::ReadAccess;
+using shared::WriteAccess;
 
 namespace {
 
@@ -201,7 +211,7 @@ void AreaList::Load() {
   st_.*k_.loaded = true;
   const ConfFileLayout& layout = LayoutOf(k_.kind);
   if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, 101);
-  ConfDefinitionFile file(st_, k_.kind);
+  ConfDefinitionFile file(BoardPathsOf(st_), k_.kind);
   int64_t records = file.Count();
 
   if (k_.loadingLineCentred) {
@@ -239,7 +249,7 @@ void AreaList::DrawEntry(int i, int row) {
   con_.NextZone();
   con_.Print(ConfNameText(names()[number]), true);
 
-  auto access = ReadAccess(st_, k_.kind, number, st_.CurrentRecord);
+  auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
   if (!access) return;  // no access file (or no four-digit name): no state to show
   int16_t value = access->Access();
   con_.Locate(row, k_.accessColumn);
@@ -287,16 +297,17 @@ void AreaList::ChangeDialog() {
   // A valid choice is a whole number of the list, so the name is formed
   // from the number whatever way it was typed (7, 07, " 7").
   auto number = static_cast<int64_t>(NumericValue(text));
-  auto access = ReadAccess(st_, k_.kind, number, st_.CurrentRecord);
+  auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
   if (!access) FatalError(st_, 101);
   int16_t value = access->Access();
   if (value == 1)
     access->SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     access->SetAccess(1);
-  bool written = WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
+  AccessWrite written = WriteAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord, *access);
+  if (written == AccessWrite::NoAccessFile) FatalError(st_, 101);
   BlankRows(con_, 21, 23);
-  if (!written) return RefuseReadOnlyBoard(st_);
+  if (written == AccessWrite::ReadOnly) return RefuseReadOnlyBoard(st_);
   accessChanged_ = true;
 }
 

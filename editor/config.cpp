@@ -6,11 +6,6 @@ namespace editor {
 
 namespace {
 constexpr int kConfigLines = 15;
-
-// The board's paths are DOS paths, but a Linux sysop may end the main
-// directory with "/"; both are separators to the path resolver, so both
-// count as the final separator here.
-bool EndsInSeparator(const std::string& s) { return !s.empty() && (s.back() == '\\' || s.back() == '/'); }
 }  // namespace
 
 std::string ConfigLine(EditorState& st, int n) {
@@ -25,11 +20,8 @@ std::string ConfigLine(EditorState& st, int n) {
   return st.ConfigEntries[n];
 }
 
-std::string BbsPath(EditorState& st, std::string_view rel) {
-  std::string path = ConfigLine(st, 2);
-  if (!EndsInSeparator(path)) path += '\\';
-  path += rel;
-  return path;
-}
+shared::BoardPaths BoardPathsOf(EditorState& st) { return shared::BoardPaths(ConfigLine(st, 2)); }
+
+std::string BbsPath(EditorState& st, std::string_view rel) { return BoardPathsOf(st).File(rel); }
 
 }  // namespace editor

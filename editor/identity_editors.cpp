@@ -7,13 +7,13 @@
 #include "editor/config.h"
 #include "editor/editing_frame.h"
 #include "editor/handle_record_command.h"
-#include "editor/namecas2.h"
 #include "editor/numeric_value.h"
-#include "editor/user_index.h"
+#include "shared/namecas2.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
-#include "shared/user_record.h"
 #include "shared/text_rules.h"
+#include "shared/user_index.h"
+#include "shared/user_record.h"
 
 namespace editor {
 
@@ -88,7 +88,7 @@ std::string DayFinding(int64_t day) { return "A month does NOT have" + shared::C
 // out of the board from the next start on. What counts is the first byte as
 // it will be stored, the name-cased answer with the blanks typed before it.
 bool LocksTheBoardOut(const EditorState& st, const std::string& answer) {
-  return st.CurrentRecord == st.UserCount && !shared::EndsAUserFile(static_cast<uint8_t>(NAMECAS2(answer)[0]));
+  return st.CurrentRecord == st.UserCount && !shared::EndsAUserFile(static_cast<uint8_t>(shared::NAMECAS2(answer)[0]));
 }
 
 void Name(EditorState& st) {
@@ -110,7 +110,7 @@ void Name(EditorState& st) {
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = *answer;
-  UpdateIndexEntry(st, BbsPath(st, "MWORK"), name, st.CurrentRecord);
+  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount);
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
@@ -127,7 +127,7 @@ void Address(EditorState& st) {
   st.con.Print("[State (Abbreviation)]", true);
   auto answer = EditingFrame(st, {"Enter New Address \xC4\xC4> ", 20, 7, 42, 30, kFilterText, {20, 21}});
   if (!answer) return;
-  StoreAndWrite(st, f::Address, NAMECAS2(*answer));
+  StoreAndWrite(st, f::Address, shared::NAMECAS2(*answer));
 }
 
 // With "/BBS" the sysop proves he knows the old password first. A wrong one
@@ -160,7 +160,7 @@ void Password(EditorState& st) {
   frame.masked = true;
   auto answer = EditingFrame(st, frame);
   if (!answer) return;
-  StoreAndWrite(st, f::Password, NAMECAS2(*answer));
+  StoreAndWrite(st, f::Password, shared::NAMECAS2(*answer));
 }
 
 void PhoneNumber(EditorState& st) {

@@ -4,10 +4,10 @@
 #include "editor/bkinput.h"
 #include "editor/editing_frame.h"
 #include "editor/handle_record_command.h"
-#include "editor/namecas2.h"
 #include "editor/numeric_value.h"
 #include "editor/record_choice.h"
 #include "platform/errors.h"
+#include "shared/namecas2.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
@@ -57,7 +57,7 @@ std::optional<int16_t> AskRecordNumber(EditorState& st) {
 std::optional<int16_t> AskUserByName(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
   if (!answer) return std::nullopt;
-  std::string sought = shared::TrimBlanks(NAMECAS2(*answer));
+  std::string sought = shared::TrimBlanks(shared::NAMECAS2(*answer));
   int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
   for (int i = 1; i <= last; ++i)
     if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);

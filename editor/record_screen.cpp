@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "editor/handle_record_command.h"
-#include "editor/namecas2.h"
 #include "editor/numeric_value.h"
 #include "editor/user_file_lock.h"
 #include "platform/errors.h"
+#include "shared/namecas2.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
@@ -186,7 +186,7 @@ void DrawRecordScreen(EditorState& st) {
   Item(con, 3, 56, {{"<", 15}, {"L", kKeyColour}, {">ocked Out......: ", 15}},
        rec.Get(LockedOut) == 1 ? "Yes " : "No ");
   Item(con, 4, 1, {{"<", 15}, {"A", kKeyColour}, {">ddress...........: ", 15}},
-       PadTo(NAMECAS2(rec.FieldText(Address)), 31));
+       PadTo(shared::NAMECAS2(rec.FieldText(Address)), 31));
   Item(con, 4, 56, {{"<", 15}, {"U", kKeyColour}, {">ser Deleted....: ", 15}},
        rec.Get(Deleted) == 1 ? "Yes " : "No ");
   // Only the password's length shows, never its characters.

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "editor/backup.h"
-#include "editor/conference_files.h"
 #include "editor/config.h"
 #include "editor/fatal_error.h"
 #include "editor/private_menu.h"
@@ -13,6 +12,7 @@
 #include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
+#include "shared/conference_files.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -37,8 +37,8 @@ int16_t RecordCount(int64_t length, int64_t recordSize) {
 }
 
 // A conference definition file: present (101), not empty (123), counted.
-int16_t ConferenceCount(EditorState& st, ConfKind kind) {
-  const ConfFileLayout& layout = LayoutOf(kind);
+int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
+  const shared::ConfFileLayout& layout = shared::LayoutOf(kind);
   std::string path = BbsPath(st, layout.definitionFile);
   if (!shared::FileExists(path)) FatalError(st, 101);
   int64_t length;
@@ -121,10 +121,10 @@ void RunEditor(EditorState& st) {
   shared::CENTER(con, "Initializing....Please Wait....", 13, RandomColour(st, 15));
   st.UserFilePath = ConfigLine(st, 1);
 
-  st.FileConfCount = ConferenceCount(st, ConfKind::File);
+  st.FileConfCount = ConferenceCount(st, shared::ConfKind::File);
   st.FileConfName.assign(st.FileConfCount + 1);
   st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
-  st.MsgConfCount = ConferenceCount(st, ConfKind::Msg);
+  st.MsgConfCount = ConferenceCount(st, shared::ConfKind::Msg);
   st.MsgConfName.assign(st.MsgConfCount + 1);
   st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 

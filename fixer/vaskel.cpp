@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "shared/board_paths.h"
 #include "shared/errhndl.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
@@ -32,8 +33,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   con.Print("User Record #........: ", false);
 
   if (!shared::DirExists(mainDir)) FixerFatalError(con, 101);
-  std::string path = mainDir;
-  path += (!path.empty() && path.back() == '\\') ? "MWORK\\USERS.DAT" : "\\MWORK\\USERS.DAT";
+  const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
   if (!shared::FileExists(path)) FixerFatalError(con, 102);
 
   shared::UserFile file = shared::UserFile::OpenWritableOrReadOnly(path);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "editor/editor_state.h"
-#include "editor/namecas2.h"
-#include "editor/user_index.h"
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
+#include "shared/namecas2.h"
+#include "shared/user_index.h"
 #include "support/board.h"
 #include "support/board_rules.h"
 #include "support/checks.h"
@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.UserCount = userCount;
   std::string name = parts[1];
   try {
-    editor::UpdateIndexEntry(st, kMworkDos, name, record);
+    shared::UpdateIndexEntry(kMworkDos, name, record, st.UserCount);
   } catch (const platform::RunTimeError& e) {
     Fail("the rename failed with run-time error " + std::to_string(e.number()));
   }
-  Require(name == editor::NAMECAS2(parts[1]), "the rename did not give the name its case");
+  Require(name == shared::NAMECAS2(parts[1]), "the rename did not give the name its case");
 
   Files after = Snapshot();
   if (noIndex) {
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Require(after.size() == files.size(), "the rename left a file beside the index");
-  RequireIndexRewrite(before, after.at(kIndexFile), record, editor::CRC32STR(name), userCount);
+  RequireIndexRewrite(before, after.at(kIndexFile), record, shared::CRC32STR(name), userCount);
   Require(fs::status(host).permissions() == (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read),
           "the index lost its permission bits");
   return 0;

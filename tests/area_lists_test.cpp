@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/conference_files.h"
 #include "platform/errors.h"
 #include "private_area_rig.h"
+#include "shared/conference_files.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(AreaLists, LoadOnlyFillsTheTablesAndDrawsNothing) {
   EXPECT_FALSE(r.st.ListShown);
   EXPECT_EQ(r.st.FileConfName[1], "");
   EXPECT_FALSE(r.st.FileConfName[2].empty());
-  EXPECT_EQ(editor::ConfNameText(r.st.FileConfName[2]), "Area 2");
+  EXPECT_EQ(shared::ConfNameText(r.st.FileConfName[2]), "Area 2");
   EXPECT_EQ(r.st.FileConfNumber[1], 2);
   EXPECT_EQ(r.st.FileConfNumber[2], 5);
   EXPECT_EQ(r.st.FileConfNumber[3], 0);

@@ -1,4 +1,4 @@
-#include "editor/conference_files.h"
+#include "shared/conference_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using editor::ConfKind;
+using shared::ConfKind;
 using testsupport::Bytes;
 using testsupport::PrivateAreaRig;
 
@@ -22,9 +22,9 @@ TEST(ConferenceFiles, AccessFileNames) {
       {ConfKind::File, 7, "F0007.USR"},    {ConfKind::Msg, 7, "M0007.LMR"},  {ConfKind::File, 123, "F0123.USR"},
       {ConfKind::Msg, 123, "M0123.LMR"},   {ConfKind::File, 1234, "F1234.USR"}, {ConfKind::Msg, 9999, "M9999.LMR"},
   };
-  for (const auto& c : cases) EXPECT_EQ(editor::AccessFileName(c.kind, c.number), c.name) << c.number;
-  EXPECT_FALSE(editor::AccessFileName(ConfKind::File, 10000));
-  EXPECT_FALSE(editor::AccessFileName(ConfKind::Msg, 12345));
+  for (const auto& c : cases) EXPECT_EQ(shared::AccessFileName(c.kind, c.number), c.name) << c.number;
+  EXPECT_FALSE(shared::AccessFileName(ConfKind::File, 10000));
+  EXPECT_FALSE(shared::AccessFileName(ConfKind::Msg, 12345));
 }
 
 TEST(ConferenceFiles, RecordCountsRoundHalfToEven) {
@@ -41,7 +41,7 @@ TEST(ConferenceFiles, RecordCountsRoundHalfToEven) {
   for (const auto& c : cases) {
     PrivateAreaRig r = SmallBoard();
     r.WriteMwork(c.file, std::string(c.length, '\0'));
-    EXPECT_EQ(editor::ConfDefinitionFile(r.st, c.kind).Count(), c.count) << c.file << " " << c.length;
+    EXPECT_EQ(shared::ConfDefinitionFile(r.paths(), c.kind).Count(), c.count) << c.file << " " << c.length;
   }
 }
 
@@ -55,16 +55,16 @@ TEST(ConferenceFiles, DefinitionRecordsGiveFlagAndName) {
   farea.replace(2 * 512 + 6, 41, std::string(41, 'Q'));       // record 3: no NUL at all
   r.WriteMwork("FAREA.DAT", farea);
 
-  editor::ConfDefinitionFile file(r.st, ConfKind::File);
+  shared::ConfDefinitionFile file(r.paths(), ConfKind::File);
   ASSERT_EQ(file.Count(), 4);
   auto d1 = file.Read(1), d2 = file.Read(2), d3 = file.Read(3), d4 = file.Read(4);
   EXPECT_TRUE(d1.IsPrivate());
-  EXPECT_EQ(editor::ConfNameText(d1.ConfName), "Sysop Files");
+  EXPECT_EQ(shared::ConfNameText(d1.ConfName), "Sysop Files");
   EXPECT_EQ(d1.ConfName.size(), 41u);
   EXPECT_FALSE(d2.IsPrivate());
   EXPECT_EQ(d2.PrivateFlag, 2);
   EXPECT_TRUE(d3.IsPrivate());
-  EXPECT_EQ(editor::ConfNameText(d3.ConfName), std::string(41, 'Q'));
+  EXPECT_EQ(shared::ConfNameText(d3.ConfName), std::string(41, 'Q'));
   EXPECT_FALSE(d4.IsPrivate());
   EXPECT_EQ(d4.PrivateFlag, -1);
 }
@@ -77,11 +77,11 @@ TEST(ConferenceFiles, TrailingPartialRecordReadsZerosAfterItsEnd) {
   last.replace(12, 38, std::string(38, 'N'));  // the name runs to byte 49, the end of the file
   r.WriteMwork("MCONF.DAT", mconf + last);
 
-  editor::ConfDefinitionFile file(r.st, ConfKind::Msg);
+  shared::ConfDefinitionFile file(r.paths(), ConfKind::Msg);
   ASSERT_EQ(file.Count(), 26);
   auto d = file.Read(26);
   EXPECT_TRUE(d.IsPrivate());
-  EXPECT_EQ(editor::ConfNameText(d.ConfName), std::string(38, 'N'));
+  EXPECT_EQ(shared::ConfNameText(d.ConfName), std::string(38, 'N'));
 }
 
 TEST(ConferenceFiles, AccessRecordsReadWriteInPlace) {
@@ -91,24 +91,24 @@ TEST(ConferenceFiles, AccessRecordsReadWriteInPlace) {
   r.WriteMwork("F0007.USR", f30);
   r.WriteMwork("M0007.LMR", Bytes({0x12, 0x34, 0x01, 0x00, 0xAA, 0xBB, 0xCC, 0xDD}));
 
-  auto past = editor::ReadAccess(r.st, ConfKind::File, 7, 40);
+  auto past = shared::ReadAccess(r.paths(), ConfKind::File, 7, 40);
   ASSERT_TRUE(past);
   EXPECT_EQ(past->Access(), 0);
   past->SetAccess(1);
-  editor::WriteAccess(r.st, ConfKind::File, 7, 40, *past);
+  shared::WriteAccess(r.paths(), ConfKind::File, 7, 40, *past);
   std::string grown = r.ReadMwork("F0007.USR");
   ASSERT_EQ(grown.size(), 80u);
   EXPECT_EQ(grown.substr(0, 60), f30);
   EXPECT_EQ(grown.substr(78), Bytes({1, 0}));
 
-  auto msg = editor::ReadAccess(r.st, ConfKind::Msg, 7, 1);
+  auto msg = shared::ReadAccess(r.paths(), ConfKind::Msg, 7, 1);
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->Access(), 1);
   msg->SetAccess(0);
-  editor::WriteAccess(r.st, ConfKind::Msg, 7, 1, *msg);
+  shared::WriteAccess(r.paths(), ConfKind::Msg, 7, 1, *msg);
   EXPECT_EQ(r.ReadMwork("M0007.LMR"), Bytes({0x12, 0x34, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD}));
 
-  auto msgPast = editor::ReadAccess(r.st, ConfKind::Msg, 7, 3);
+  auto msgPast = shared::ReadAccess(r.paths(), ConfKind::Msg, 7, 3);
   ASSERT_TRUE(msgPast);
   EXPECT_EQ(msgPast->Access(), 0);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(msgPast->bytes[i], 0) << i;
@@ -116,16 +116,11 @@ TEST(ConferenceFiles, AccessRecordsReadWriteInPlace) {
 
 TEST(ConferenceFiles, MissingAccessFile) {
   PrivateAreaRig r = SmallBoard();
-  EXPECT_FALSE(editor::ReadAccess(r.st, ConfKind::File, 3, 1));
-  EXPECT_FALSE(editor::ReadAccess(r.st, ConfKind::File, 10000, 1));
-  editor::AccessRecord rec;
+  EXPECT_FALSE(shared::ReadAccess(r.paths(), ConfKind::File, 3, 1));
+  EXPECT_FALSE(shared::ReadAccess(r.paths(), ConfKind::File, 10000, 1));
+  shared::AccessRecord rec;
   rec.SetAccess(1);
-  try {
-    editor::WriteAccess(r.st, ConfKind::File, 3, 1, rec);
-    ADD_FAILURE() << "a missing access file was written";
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.status, 1);
-  }
+  EXPECT_EQ(shared::WriteAccess(r.paths(), ConfKind::File, 3, 1, rec), shared::AccessWrite::NoAccessFile);
   EXPECT_FALSE(r.board.dir.Exists("MWORK/F0003.USR"));
 }
 

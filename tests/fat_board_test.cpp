@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "editor/user_index.h"
 #include "fixer/vaskel.h"
 #include "platform/console.h"
 #include "platform/errors.h"
+#include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/dir_entries.h"
@@ -30,7 +30,7 @@ namespace f = shared::fields;
 using testsupport::MakeUser;
 
 std::string Entry(const std::string& name, int16_t record) {
-  auto crc = static_cast<uint32_t>(editor::CRC32STR(name));
+  auto crc = static_cast<uint32_t>(shared::CRC32STR(name));
   std::string out;
   for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(crc >> (8 * k)));
   out.push_back(static_cast<char>(record));
@@ -89,7 +89,7 @@ TEST_P(FatBoard, BackupAndIndexRewrite) {
   editor::EditorState st{con};
   st.UserCount = 3;
   std::string name = "mary jones";
-  editor::UpdateIndexEntry(st, mwork().string(), name, 1);
+  shared::UpdateIndexEntry(mwork().string(), name, 1, st.UserCount);
   std::string index = board->dir.Read("MWORK/USERS.IDX");
   EXPECT_EQ(index.size(), 18u);
   for (const auto& e : {Entry("Mary Jones", 1), Entry("Bob Baker", 2), Entry("Cy Cole", 3)})

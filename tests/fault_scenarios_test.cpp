@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "editor/user_index.h"
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "shared/number_format.h"
+#include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"
@@ -45,11 +45,11 @@ using testsupport::WithoutPermissionOverride;
 std::string Record(const std::string& bytes, int n) { return bytes.substr((n - 1) * 256, 256); }
 
 std::string IndexBytes(const std::vector<std::string>& names) {
-  std::vector<editor::UserIndexEntry> entries;
+  std::vector<shared::UserIndexEntry> entries;
   for (size_t i = 0; i < names.size(); ++i)
-    entries.push_back({editor::CRC32STR(names[i]), static_cast<int16_t>(i + 1)});
+    entries.push_back({shared::CRC32STR(names[i]), static_cast<int16_t>(i + 1)});
   std::string out;
-  for (const auto& e : editor::SortedIndex(entries)) {
+  for (const auto& e : shared::SortedIndex(entries)) {
     auto crc = static_cast<uint32_t>(e.NameCrc);
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(crc >> (8 * k)));
     out.push_back(static_cast<char>(e.RecordNo & 0xFF));

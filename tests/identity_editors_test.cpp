@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "editor/user_index.h"
+#include "field_editor_checks.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
-#include "field_editor_checks.h"
+#include "shared/user_index.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ struct RenameRig : FieldRig {
       if (s.Text(21).find("Updating User Records") != std::string::npos) updating = s;
     };
   }
-  static int32_t CRC32(const char* name) { return editor::CRC32STR(name); }
+  static int32_t CRC32(const char* name) { return shared::CRC32STR(name); }
   static std::string Bytes(const std::vector<std::pair<int32_t, int16_t>>& e) {
     std::string out;
     for (auto [crc, rec] : e) {

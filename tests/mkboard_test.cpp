@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/namecas2.h"
 #include "editor/startup.h"
-#include "editor/user_index.h"
+#include "shared/namecas2.h"
+#include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/test_support.h"
 
@@ -177,7 +177,7 @@ TEST(MkboardTest, IndexAgreesWithTheUserFile) {
       ASSERT_TRUE(record >= 1 && record <= n) << "entry " << i + 1 << " names record " << record;
       EXPECT_TRUE(seen.insert(record).second) << "record " << record << " twice";
       std::string name = users[static_cast<size_t>(record - 1)].FieldText(Name);
-      EXPECT_EQ(crc, static_cast<uint32_t>(editor::CRC32STR(editor::NAMECAS2(name)))) << name;
+      EXPECT_EQ(crc, static_cast<uint32_t>(shared::CRC32STR(shared::NAMECAS2(name)))) << name;
       if (i > 0) {
         uint32_t prevCrc = Uint32At(idx, i * 6 - 6);
         int prevRecord = Int16At(idx, i * 6 - 2);
@@ -204,8 +204,8 @@ TEST(MkboardTest, UsersHoldTheOddValuesOfEveryField) {
   bool lowCalls = false, longName = false, emptyPassword = false, emptyLastCall = false;
   for (const auto& u : users) {
     std::string name = u.FieldText(Name);
-    EXPECT_EQ(name, editor::NAMECAS2(name));
-    EXPECT_EQ(u.FieldText(Address), editor::NAMECAS2(u.FieldText(Address)));
+    EXPECT_EQ(name, shared::NAMECAS2(name));
+    EXPECT_EQ(u.FieldText(Address), shared::NAMECAS2(u.FieldText(Address)));
     EXPECT_LE(name.size(), 30u);
     lowCalls |= u.Get(CallCount) <= 0;
     longName |= name.size() == 30;

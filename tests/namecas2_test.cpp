@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/namecas2.h"
+#include "shared/namecas2.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(NameCase, BoardsCaseConvention) {
       {"\x8e" "berg m\x81ller", "\x8e" "Berg M\x81Ller"},  // bytes from 128 are not letters
       {"x[y`z{w", "X[Y`Z{W"},
   };
-  for (const auto& [in, want] : cases) EXPECT_EQ(editor::NAMECAS2(in), want) << '"' << in << '"';
+  for (const auto& [in, want] : cases) EXPECT_EQ(shared::NAMECAS2(in), want) << '"' << in << '"';
 }
 
 }  // namespace

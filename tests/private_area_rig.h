@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "shared/board_paths.h"
 #include "support/board_fixture.h"
 #include "support/test_support.h"
 
@@ -54,6 +55,7 @@ struct PrivateAreaRig {
     st.userFile = shared::UserFile(board.userFile());
   }
 
+  shared::BoardPaths paths() const { return shared::BoardPaths(board.mainDir()); }
   void WriteMwork(const std::string& name, const std::string& bytes) { board.dir.Write("MWORK/" + name, bytes); }
   std::string ReadMwork(const std::string& name) { return board.dir.Read("MWORK/" + name); }
   const platform::Screen& screen() { return rig.con.screen(); }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <random>
 
-#include "editor/lsrchint.h"
-#include "editor/user_index.h"
+#include "shared/lsrchint.h"
+#include "shared/user_index.h"
 
 namespace {
 
-using editor::CRC32STR;
-using editor::UserIndexEntry;
+using shared::CRC32STR;
+using shared::UserIndexEntry;
 
 TEST(UserIndexCrc, KnownValues) {
   struct Case {
@@ -45,15 +45,15 @@ TEST(UserIndexSearch, FirstPositionOrLowerBoundLessOne) {
   };
   const Case cases[] = {{1, 4, 1}, {1, 7, 2}, {1, -2, 4}, {1, 9, 5}, {1, 5, 0}, {0, 7, 1}, {-3, 8, -4}};
   for (const Case& c : cases)
-    EXPECT_EQ(editor::LSRCHINT(t, c.lower, c.value), c.want) << "value " << c.value << " lower " << c.lower;
-  EXPECT_EQ(editor::LSRCHINT({}, 1, 3), 0);
+    EXPECT_EQ(shared::LSRCHINT(t, c.lower, c.value), c.want) << "value " << c.value << " lower " << c.lower;
+  EXPECT_EQ(shared::LSRCHINT({}, 1, 3), 0);
 }
 
 }  // namespace
 
-#include "editor/namecas2.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "shared/namecas2.h"
 #include "support/test_support.h"
 
 namespace {
@@ -106,25 +106,24 @@ Entries Sorted(Entries e) {
 }
 
 struct IndexRig {
-  explicit IndexRig(int16_t userCount) : st(rig.con) { st.UserCount = userCount; }
+  explicit IndexRig(int16_t users) : userCount(users) {}
   testsupport::TempDir dir;
-  testsupport::ConsoleRig rig;
-  editor::EditorState st;
+  int16_t userCount;
   std::string mwork() const { return dir.str() + "/MWORK"; }
   void Write(const std::string& bytes) const { dir.Write("MWORK/USERS.IDX", bytes); }
   std::string Read() const { return dir.Read("MWORK/USERS.IDX"); }
-  void Rename(std::string name, int16_t record) { editor::UpdateIndexEntry(st, mwork(), name, record); }
+  void Rename(std::string name, int16_t record) { shared::UpdateIndexEntry(mwork(), name, record, userCount); }
 };
 
 TEST(UserIndexUpdate, RenameRekeysOnlyThatRecordAndKeepsOrder) {
   IndexRig r(6);
   Entries before;
   for (int16_t rec = 1; rec <= 6; ++rec)
-    before.emplace_back(CRC32STR(editor::NAMECAS2("user number " + std::to_string(rec))), rec);
+    before.emplace_back(CRC32STR(shared::NAMECAS2("user number " + std::to_string(rec))), rec);
   r.Write(IndexBytes(BoardSorted(before)));
 
   std::string name = "john smith";
-  editor::UpdateIndexEntry(r.st, r.mwork(), name, 5);
+  shared::UpdateIndexEntry(r.mwork(), name, 5, r.userCount);
   EXPECT_EQ(name, "John Smith");
 
   Entries after = ParseIndex(r.Read());
@@ -150,7 +149,7 @@ TEST(UserIndexUpdate, EqualKeysHigherRecordFirstAndNearKeysKeepRecords) {
   IndexRig r(40);
   // Keys 10 and 11 on records 30 and 1: closer than their record numbers.
   r.Write(IndexBytes({{10, 30}, {11, 1}, {mary, 4}, {20, 2}}));
-  r.st.UserCount = 30;
+  r.userCount = 30;
   r.Rename("mary jones", 2);
   EXPECT_EQ(ParseIndex(r.Read()), (Entries{{10, 30}, {11, 1}, {mary, 4}, {mary, 2}}));
 }
@@ -201,11 +200,11 @@ TEST(UserIndexUpdate, MissingIndexStaysMissing) {
   IndexRig r(3);
   r.dir.Write("MWORK/USERS.DAT", std::string(768, '\0'));
   std::string name = "new name";
-  EXPECT_NO_THROW(editor::UpdateIndexEntry(r.st, r.mwork(), name, 2));
+  EXPECT_NO_THROW(shared::UpdateIndexEntry(r.mwork(), name, 2, r.userCount));
   EXPECT_EQ(name, "New Name");
   EXPECT_FALSE(r.dir.Exists("MWORK/USERS.IDX"));
   // A directory that already ends in a separator is not given a second one.
-  EXPECT_NO_THROW(editor::UpdateIndexEntry(r.st, r.mwork() + "\\", name, 2));
+  EXPECT_NO_THROW(shared::UpdateIndexEntry(r.mwork() + "\\", name, 2, r.userCount));
   EXPECT_FALSE(r.dir.Exists("MWORK/USERS.IDX"));
 }
 
@@ -247,7 +246,7 @@ TEST(UserIndexSort, MatchesReferenceOrderOnHardTables) {
   }
   tables = {{"ordered", ordered}, {"reversed", reversed}, {"equal", equal}, {"random", random}, {"few keys", fewKeys}};
   for (auto& [what, table] : tables) {
-    auto got = editor::SortedIndex(table);
+    auto got = shared::SortedIndex(table);
     auto want = reference(table);
     ASSERT_EQ(got.size(), want.size()) << what;
     bool same = std::equal(got.begin(), got.end(), want.begin(), [](const UserIndexEntry& a, const UserIndexEntry& b) {

@@ -189,6 +189,17 @@ TEST_F(VaskelTest, MainDirectoryInAnyFormFindsTheSameFile) {
   }
 }
 
+// A directory that ends in "/" gets no second separator: the path to the
+// user file stays within the 79 characters that the file test looks at.
+TEST_F(VaskelTest, MainDirectoryEndingInASlashTakesNoSecondSeparator) {
+  const std::string dir(60, 'D');
+  const std::string main = "C:\\" + dir + "/";
+  ASSERT_EQ((main + "MWORK\\USERS.DAT").size(), 79u);
+  root.Write(dir + "/MWORK/USERS.DAT", testsupport::UserFileBytes({MakeUser("One", 0)}));
+  EXPECT_EQ(Run({main}), 0);
+  EXPECT_EQ(static_cast<uint8_t>(root.Read(dir + "/MWORK/USERS.DAT")[135]), 1);
+}
+
 TEST_F(VaskelTest, FatalScreens) {
   WriteUsers({MakeUser("One", 0)});
   root.Write("EMPTY/MWORK/OTHER.DAT", "x");

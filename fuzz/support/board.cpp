@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "editor/namecas2.h"
-#include "editor/user_index.h"
+#include "shared/namecas2.h"
+#include "shared/user_index.h"
 
 namespace fuzzsupport {
 
@@ -53,7 +53,7 @@ std::string DefinitionBytes(const std::vector<ConfDef>& defs, size_t size, size_
 }
 
 std::string IndexEntry(const std::string& name, int16_t record) {
-  auto crc = static_cast<uint32_t>(editor::CRC32STR(editor::NAMECAS2(name)));
+  auto crc = static_cast<uint32_t>(shared::CRC32STR(shared::NAMECAS2(name)));
   std::string e;
   for (int k = 0; k < 4; ++k) e.push_back(static_cast<char>(crc >> (8 * k)));
   e.push_back(static_cast<char>(record & 0xFF));

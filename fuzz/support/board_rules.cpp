@@ -4,9 +4,9 @@
 #include <set>
 #include <vector>
 
-#include "editor/conference_files.h"
-#include "editor/user_index.h"
+#include "shared/conference_files.h"
 #include "shared/number_format.h"
+#include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/board.h"
 #include "support/checks.h"
@@ -118,7 +118,7 @@ void RequireIndexRewrite(const std::string& before, const std::string& after, in
 }
 
 void RequireAccessToggle(bool fileKind, const std::string& before, const std::string& after, int64_t user) {
-  const editor::ConfFileLayout& layout = editor::LayoutOf(fileKind ? editor::ConfKind::File : editor::ConfKind::Msg);
+  const shared::ConfFileLayout& layout = shared::LayoutOf(fileKind ? shared::ConfKind::File : shared::ConfKind::Msg);
   size_t size = static_cast<size_t>(layout.accessSize);
   size_t at = static_cast<size_t>(user - 1) * size + static_cast<size_t>(layout.accessAt);
   Require(user >= 1, "an access record below 1 was written");
@@ -182,7 +182,7 @@ void BoardWatch::Step(const editor::EditorState& st) {
       shared::UserRecord rec;
       std::copy_n(usersAfter->begin() + static_cast<std::ptrdiff_t>(at), 256, rec.data());
       RequireIndexRewrite(*idxBefore, idxAfter, static_cast<int16_t>(lastRecord_),
-                          editor::CRC32STR(rec.FieldText(Name)), st.UserCount);
+                          shared::CRC32STR(rec.FieldText(Name)), st.UserCount);
     }
   }
 
@@ -200,7 +200,7 @@ void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int6
     fileKind = false;
   else
     return;
-  const editor::ConfFileLayout& layout = editor::LayoutOf(fileKind ? editor::ConfKind::File : editor::ConfKind::Msg);
+  const shared::ConfFileLayout& layout = shared::LayoutOf(fileKind ? shared::ConfKind::File : shared::ConfKind::Msg);
   const std::string* defs = Find(files, fileKind ? kFileAreasFile : kMsgConfsFile);
   Require(defs != nullptr, "a list shown without its definition file");
   int64_t count = shared::RoundedCount(static_cast<int64_t>(defs->size()), layout.definitionSize);
@@ -216,7 +216,7 @@ void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int6
     std::string def = defs->substr(static_cast<size_t>(number - 1) * layout.definitionSize);
     def.resize(static_cast<size_t>(layout.definitionSize), '\0');
     Require(Int16At(def, static_cast<size_t>(layout.privateFlagAt)) == 1, "a list shows a conference that is not private");
-    std::string name = editor::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), editor::kConfNameSize));
+    std::string name = shared::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), shared::kConfNameSize));
     if (!name.empty())
       Require(s.Text(row, 15, 14 + static_cast<int>(name.size())) == name, "a list shows the wrong name");
 

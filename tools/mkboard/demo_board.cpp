@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "editor/namecas2.h"
-#include "editor/user_index.h"
+#include "shared/namecas2.h"
+#include "shared/user_index.h"
 #include "tools/mkboard/demo_conferences.h"
 #include "tools/mkboard/demo_random.h"
 #include "tools/mkboard/demo_users.h"
@@ -33,15 +33,15 @@ std::string UserFileBytes(const std::vector<UserRecord>& users) {
 }  // namespace
 
 std::string IndexFile(const std::vector<UserRecord>& users) {
-  std::vector<editor::UserIndexEntry> entries;
+  std::vector<shared::UserIndexEntry> entries;
   entries.reserve(users.size());
   for (size_t i = 0; i < users.size(); ++i) {
-    std::string name = editor::NAMECAS2(users[i].FieldText(shared::fields::Name));
-    entries.push_back({editor::CRC32STR(name), static_cast<int16_t>(i + 1)});
+    std::string name = shared::NAMECAS2(users[i].FieldText(shared::fields::Name));
+    entries.push_back({shared::CRC32STR(name), static_cast<int16_t>(i + 1)});
   }
   std::string out;
   out.reserve(entries.size() * 6);
-  for (const auto& e : editor::SortedIndex(std::move(entries))) {
+  for (const auto& e : shared::SortedIndex(std::move(entries))) {
     auto crc = static_cast<uint32_t>(e.NameCrc);
     auto rec = static_cast<uint16_t>(e.RecordNo);
     for (int b = 0; b < 4; ++b) out += static_cast<char>((crc >> (8 * b)) & 0xFF);

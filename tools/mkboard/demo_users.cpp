@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/namecas2.h"
+#include "shared/namecas2.h"
 
 namespace mkboard {
 
@@ -83,7 +83,7 @@ std::string Phone(DemoRandom& rng) {
 std::string MakePassword(DemoRandom& rng) {
   std::string word = rng.Pick(kPasswordWords);
   if (rng.Chance(60)) word += std::to_string(rng.Between(1, 999));
-  return editor::NAMECAS2(word);
+  return shared::NAMECAS2(word);
 }
 
 std::string CallerName(DemoRandom& rng) {
@@ -93,7 +93,7 @@ std::string CallerName(DemoRandom& rng) {
   if (rng.Chance(3)) name += rng.Chance(50) ? " jr" : (rng.Chance(50) ? " ii" : " iii");
   // The editor takes at most 30 characters for a name.
   if (name.size() > 30) name.resize(30);
-  return editor::NAMECAS2(name);
+  return shared::NAMECAS2(name);
 }
 
 // An everyday caller; a few carry the odd values that boards collect over
@@ -107,7 +107,7 @@ UserRecord Caller(DemoRandom& rng) {
 
   rec.StoreText(Name, CallerName(rng));
   rec.StoreText(Password, rng.Chance(2) ? std::string() : MakePassword(rng));
-  rec.StoreText(Address, editor::NAMECAS2(rng.Pick(kPlaces)));
+  rec.StoreText(Address, shared::NAMECAS2(rng.Pick(kPlaces)));
   rec.StoreText(PhoneNumber, Phone(rng));
   rec.StoreText(BirthDate, Date(rng, 1930, 1979, '/'));
   rec.StoreText(FirstCallDate, Date(rng, 1988, 1994, '/'));
@@ -163,7 +163,7 @@ const std::vector<Tweak>& Showcase() {
   static const std::vector<Tweak> tweaks = {
       [](UserRecord& r) { r.Set(CallCount, 0); r.Set(HelpLevel, 5); r.Set(Protocol, 'X'); },
       [](UserRecord& r) {
-        r.StoreText(Name, editor::NAMECAS2("maximilian bartholomew huntley"));
+        r.StoreText(Name, shared::NAMECAS2("maximilian bartholomew huntley"));
         r.Set(CallCount, -5);
         r.Set(NetStatus, 2);
         r.Set(Protocol, 'K');
@@ -177,21 +177,21 @@ const std::vector<Tweak>& Showcase() {
       },
       [](UserRecord& r) { r.Set(Deleted, 1); r.Set(CallCount, -32768); r.Set(Protocol, 'B'); },
       [](UserRecord& r) {
-        r.StoreText(Name, editor::NAMECAS2("reginald t abernathy-moore iii"));
+        r.StoreText(Name, shared::NAMECAS2("reginald t abernathy-moore iii"));
         r.Set(Protocol, 0);
         r.Set(TimeLeftToday, -15);
       },
       [](UserRecord& r) { r.Set(Protocol, 'Q'); r.Set(LockedOut, 2); r.Set(Deleted, 2); },
       [](UserRecord& r) {
-        r.StoreText(Name, editor::NAMECAS2("elizabeth montgomery-fairbanks"));
+        r.StoreText(Name, shared::NAMECAS2("elizabeth montgomery-fairbanks"));
         r.Set(SecurityLevel, 32767);
         r.Set(CallCount, 32767);
         r.Set(TimeLeftToday, -32767);
         r.Set(Protocol, 'Z');
       },
       [](UserRecord& r) {
-        r.StoreText(Password, editor::NAMECAS2("correcthorse123"));
-        r.StoreText(Address, editor::NAMECAS2("north little rock heights, ar"));
+        r.StoreText(Password, shared::NAMECAS2("correcthorse123"));
+        r.StoreText(Address, shared::NAMECAS2("north little rock heights, ar"));
         r.Set(UploadCount, 2147483647);
         r.Set(KilobytesDownloaded, -1);
         r.Set(Protocol, 'H');

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <span>
 
-namespace editor {
+namespace shared {
 
 // The first position (counted from lowerBound) whose entry equals value, or
 // lowerBound - 1 when none does.
 int LSRCHINT(std::span<const int16_t> table, int lowerBound, int16_t value);
 
-}  // namespace editor
+}  // namespace shared

@@ -1,17 +1,18 @@
-#include "editor/user_index.h"
+#include "shared/user_index.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "editor/namecas2.h"
-#include "editor/qsrtlng.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
+#include "shared/board_paths.h"
+#include "shared/namecas2.h"
 #include "shared/number_format.h"
+#include "shared/qsrtlng.h"
 
-namespace editor {
+namespace shared {
 
 namespace {
 
@@ -72,7 +73,7 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
   }
   int64_t length = probe.Length();
   // The count is a 16-bit number, as the start-up's counts are.
-  if (shared::RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(6);
+  if (RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(6);
   std::string bytes(static_cast<size_t>(length), '\0');
   if (length > 0) {
     platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);
@@ -132,12 +133,8 @@ std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, 
   return byRecord;
 }
 
-void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& name, int16_t record) {
-  std::string path(directory);
-  // A main directory given with "/" already ends in a separator, as BbsPath
-  // allows.
-  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
-  path += "USERS.IDX";
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount) {
+  const std::string path = JoinDosPath(directory, "USERS.IDX");
 
   name = NAMECAS2(name);
   int32_t crc = CRC32STR(name);
@@ -149,7 +146,7 @@ void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& 
   std::vector<UserIndexEntry> read(n);
   for (size_t k = 0; k < n; ++k) read[k] = DecodeEntry(reinterpret_cast<const uint8_t*>(bytes->data()) + k * kEntrySize);
 
-  std::vector<UserIndexEntry> sorted = SortedIndex(RekeyIndex(read, crc, record, st.UserCount));
+  std::vector<UserIndexEntry> sorted = SortedIndex(RekeyIndex(read, crc, record, userCount));
 
   std::string out;
   out.reserve(bytes->size() + kEntrySize);
@@ -159,4 +156,4 @@ void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& 
   platform::ReplaceFile(path, out);
 }
 
-}  // namespace editor
+}  // namespace shared

@@ -1,6 +1,6 @@
-#include "editor/lsrchint.h"
+#include "shared/lsrchint.h"
 
-namespace editor {
+namespace shared {
 
 int LSRCHINT(std::span<const int16_t> table, int lowerBound, int16_t value) {
   for (size_t k = 0; k < table.size(); ++k)
@@ -8,4 +8,4 @@ int LSRCHINT(std::span<const int16_t> table, int lowerBound, int16_t value) {
   return lowerBound - 1;
 }
 
-}  // namespace editor
+}  // namespace shared

@@ -1,15 +1,13 @@
-#include "editor/conference_files.h"
+#include "shared/conference_files.h"
 
 #include <cstring>
 #include <vector>
 
-#include "editor/config.h"
-#include "editor/fatal_error.h"
 #include "platform/errors.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 
-namespace editor {
+namespace shared {
 
 namespace {
 constexpr ConfFileLayout kFileLayout{"MWORK\\FAREA.DAT", 512, 4, 6, 'F', ".USR", 2, 0};
@@ -25,12 +23,12 @@ std::string ConfNameText(std::string_view field) {
   return std::string(nul == std::string_view::npos ? field : field.substr(0, nul));
 }
 
-ConfDefinitionFile::ConfDefinitionFile(EditorState& st, ConfKind kind)
+ConfDefinitionFile::ConfDefinitionFile(const BoardPaths& board, ConfKind kind)
     : kind_(kind),
-      file_(BbsPath(st, LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize, platform::FileAccess::ReadOnly) {}
+      file_(board.File(LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize, platform::FileAccess::ReadOnly) {}
 
 int64_t ConfDefinitionFile::Count() const {
-  return shared::RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
+  return RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
 }
 
 ConfDefinition ConfDefinitionFile::Read(int64_t k) const {
@@ -51,10 +49,10 @@ std::optional<std::string> AccessFileName(ConfKind kind, int64_t number) {
          layout.accessExtension;
 }
 
-std::optional<std::string> AccessFilePath(EditorState& st, ConfKind kind, int64_t number) {
+std::optional<std::string> AccessFilePath(const BoardPaths& board, ConfKind kind, int64_t number) {
   auto name = AccessFileName(kind, number);
   if (!name) return std::nullopt;
-  return BbsPath(st, "MWORK\\" + *name);
+  return board.File("MWORK\\" + *name);
 }
 
 int16_t AccessRecord::Access() const { return Int16At(bytes.data() + LayoutOf(kind).accessAt); }
@@ -66,9 +64,9 @@ void AccessRecord::SetAccess(int16_t value) {
   bytes[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user) {
-  auto path = AccessFilePath(st, kind, number);
-  if (!path || !shared::FileExists(*path)) return std::nullopt;
+std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user) {
+  auto path = AccessFilePath(board, kind, number);
+  if (!path || !FileExists(*path)) return std::nullopt;
   // A list only shows the access: it needs no right to change it.
   platform::RecordFile file(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadOnly);
   AccessRecord rec;
@@ -77,21 +75,22 @@ std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t n
   return rec;
 }
 
-bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
-  auto path = AccessFilePath(st, kind, number);
-  if (!path || !shared::FileExists(*path)) FatalError(st, 101);
+AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user,
+                        const AccessRecord& rec) {
+  auto path = AccessFilePath(board, kind, number);
+  if (!path || !FileExists(*path)) return AccessWrite::NoAccessFile;
   platform::RecordFile file;
   try {
     file = platform::RecordFile(*path, LayoutOf(kind).accessSize);
   } catch (const platform::RunTimeError& e) {
     if (e.number() != platform::kPermissionDenied) throw;
-    return false;
+    return AccessWrite::ReadOnly;
   }
   file.Write(user, rec.bytes.data());
   // A changed access is on the disk before the list shows it, like a user
   // record.
   file.Sync();
-  return true;
+  return AccessWrite::Written;
 }
 
-}  // namespace editor
+}  // namespace shared

@@ -1,7 +1,7 @@
 #pragma once
 // The board's conference definitions (FAREA.DAT, MCONF.DAT) and the access
 // files that say, one small record per user, who may enter a private
-// conference. The editor never creates these files and writes only single
+// conference. Nothing here creates these files or writes more than single
 // access records; every call opens what it needs and closes it again.
 #include <array>
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_state.h"
 #include "platform/record_file.h"
+#include "shared/board_paths.h"
 
-namespace editor {
+namespace shared {
 
 enum class ConfKind { File, Msg };
 
@@ -46,9 +46,9 @@ std::string ConfNameText(std::string_view field);
 // One definition file, open for the life of the object.
 class ConfDefinitionFile {
  public:
-  // Opens BbsPath(definitionFile) for reading only (nothing writes it); a
-  // failure is the open's run-time error.
-  ConfDefinitionFile(EditorState& st, ConfKind kind);
+  // Opens board.File(definitionFile) for reading only (nothing writes it);
+  // a failure is the open's run-time error.
+  ConfDefinitionFile(const BoardPaths& board, ConfKind kind);
   // Length / record size, rounded half to even.
   int64_t Count() const;
   // Record k; the missing part of a trailing partial record reads as zeros.
@@ -61,8 +61,8 @@ class ConfDefinitionFile {
 
 // "F0007.USR" / "M0007.LMR"; nothing for a number above 9999 or below 0.
 std::optional<std::string> AccessFileName(ConfKind kind, int64_t number);
-// BbsPath("MWORK\" + name), or nothing when the number has no name.
-std::optional<std::string> AccessFilePath(EditorState& st, ConfKind kind, int64_t number);
+// board.File("MWORK\" + name), or nothing when the number has no name.
+std::optional<std::string> AccessFilePath(const BoardPaths& board, ConfKind kind, int64_t number);
 
 struct AccessRecord {
   ConfKind kind = ConfKind::File;
@@ -73,12 +73,16 @@ struct AccessRecord {
 
 // The user's record of the conference's access file, or nothing when the
 // conference has no access file. A record past the end reads as zeros.
-std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user);
-// Writes the whole record as the user's record and flushes it to the
-// device; past the end the file grows to the end of that record. A missing
-// access file is fatal error 101: the editor does not create one. False,
-// with nothing written, when the file may only be read (its permissions,
-// an immutable file, a read-only mount).
-bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec);
+std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user);
 
-}  // namespace editor
+enum class AccessWrite {
+  Written,
+  ReadOnly,      // the file may only be read (its permissions, an immutable file, a read-only mount)
+  NoAccessFile,  // not created here: the editor's fatal error 101
+};
+// Writes the whole record as the user's record and flushes it to the
+// device; past the end the file grows to the end of that record. Nothing is
+// written unless the answer is Written.
+AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec);
+
+}  // namespace shared

@@ -1,8 +1,8 @@
-#include "editor/namecas2.h"
+#include "shared/namecas2.h"
 
 #include <algorithm>
 
-namespace editor {
+namespace shared {
 
 namespace {
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -33,4 +33,4 @@ std::string NAMECAS2(std::string_view text) {
   return out;
 }
 
-}  // namespace editor
+}  // namespace shared

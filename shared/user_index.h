@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
-
-namespace editor {
+namespace shared {
 
 struct UserIndexEntry {
   int32_t NameCrc = 0;
@@ -24,7 +22,8 @@ std::vector<UserIndexEntry> SortedIndex(std::vector<UserIndexEntry> entries);
 std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, int32_t crc, int16_t record,
                                        int16_t userCount);
 // Gives record's entry the key of the new name and rewrites the index in
-// order. name becomes NAMECAS2(name).
-void UpdateIndexEntry(EditorState& st, std::string_view directory, std::string& name, int16_t record);
+// order; directory holds USERS.IDX (the board's MWORK), userCount is the
+// number of records of the user file. name becomes NAMECAS2(name).
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount);
 
-}  // namespace editor
+}  // namespace shared

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace editor {
+namespace shared {
 
 // Sorts table[low..high] in place; before(a, b) is true when a sorts before
 // b. The partition is the board's own, so equal keys split evenly; the
@@ -35,4 +35,4 @@ void QSRTLNG(std::vector<Entry>& table, int low, int high, Before before) {
   }
 }
 
-}  // namespace editor
+}  // namespace shared
