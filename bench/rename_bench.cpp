@@ -15,6 +15,7 @@
 #include "shared/namecas2.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -33,26 +34,16 @@ std::string UserName(int i) { return "User Number " + std::to_string(i); }
 struct BigBoard {
   BigBoard() {
     dir = fs::temp_directory_path() / ("rename-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir / "MWORK");
-    std::string users;
-    users.reserve(static_cast<size_t>(kUsers) * shared::UserRecord::kSize);
-    std::vector<shared::UserIndexEntry> entries;
+    fs::create_directories((dir / boardbuilder::kUsersFile).parent_path());
+    std::vector<shared::UserRecord> users(kUsers);
+    std::vector<std::string> names;
+    names.reserve(kUsers);
     for (int i = 1; i <= kUsers; ++i) {
-      shared::UserRecord rec;
-      rec.StoreText(shared::fields::Name, UserName(i));
-      users.append(reinterpret_cast<const char*>(rec.data()), shared::UserRecord::kSize);
-      entries.push_back({shared::CRC32STR(shared::NAMECAS2(UserName(i))), static_cast<int16_t>(i)});
+      users[i - 1].StoreText(shared::fields::Name, UserName(i));
+      names.push_back(shared::NAMECAS2(UserName(i)));
     }
-    WriteFile(dir / "MWORK" / "USERS.DAT", users);
-    std::string index;
-    for (const auto& e : shared::SortedIndex(entries)) {
-      auto c = static_cast<uint32_t>(e.NameCrc);
-      auto r = static_cast<uint16_t>(e.RecordNo);
-      for (int k = 0; k < 4; ++k) index.push_back(static_cast<char>(c >> (8 * k)));
-      index.push_back(static_cast<char>(r));
-      index.push_back(static_cast<char>(r >> 8));
-    }
-    WriteFile(dir / "MWORK" / "USERS.IDX", index);
+    WriteFile(dir / boardbuilder::kUsersFile, boardbuilder::UserFile(users));
+    WriteFile(dir / boardbuilder::kIndexFile, boardbuilder::IndexFile(names));
   }
   ~BigBoard() {
     std::error_code ec;

@@ -22,6 +22,7 @@
 #include "support/editor_rig.h"
 #include "support/fat_mount.h"
 #include "support/test_support.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ namespace f = shared::fields;
 using testsupport::MakeUser;
 
 std::string Entry(const std::string& name, int16_t record) {
-  auto crc = static_cast<uint32_t>(shared::CRC32STR(name));
-  std::string out;
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(crc >> (8 * k)));
-  out.push_back(static_cast<char>(record));
-  out.push_back(static_cast<char>(record >> 8));
-  return out;
+  return boardbuilder::IndexEntry(shared::CRC32STR(name), record);
 }
 
 shared::UserRecord RecordOf(const std::string& users, int n) {

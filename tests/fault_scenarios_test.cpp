@@ -28,6 +28,7 @@
 #include "support/editor_rig.h"
 #include "support/permissions.h"
 #include "support/test_support.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ using testsupport::WithoutPermissionOverride;
 
 std::string Record(const std::string& bytes, int n) { return bytes.substr((n - 1) * 256, 256); }
 
-std::string IndexBytes(const std::vector<std::string>& names) {
-  std::vector<shared::UserIndexEntry> entries;
-  for (size_t i = 0; i < names.size(); ++i)
-    entries.push_back({shared::CRC32STR(names[i]), static_cast<int16_t>(i + 1)});
-  std::string out;
-  for (const auto& e : shared::SortedIndex(entries)) {
-    auto crc = static_cast<uint32_t>(e.NameCrc);
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(crc >> (8 * k)));
-    out.push_back(static_cast<char>(e.RecordNo & 0xFF));
-    out.push_back(static_cast<char>(e.RecordNo >> 8));
-  }
-  return out;
-}
 
 // The editor's unexpected-error screen for a run-time error.
 ::testing::AssertionResult ShowsUnexpectedError(const platform::Screen& s, int number, const std::string& message) {
@@ -111,7 +99,7 @@ struct FaultBoard {
                                                    "\0\0\1\0\0\0\0\0"
                                                    "\0\0\1\0\0\0\0\0",
                                                    24));
-    board.dir.Write("MWORK/USERS.IDX", IndexBytes(kNames));
+    board.dir.Write("MWORK/USERS.IDX", boardbuilder::IndexFile(kNames));
   }
   fs::path root() const { return board.dir.path(); }
 };
@@ -378,7 +366,7 @@ TEST(FaultScenarios, EditorOnAReallyFullDisk) {
     testsupport::WriteFileBytes(root / "MWORK/FAREA.DAT", testsupport::FileAreaBytes({{false, "Files"}}));
     testsupport::WriteFileBytes(root / "MWORK/MCONF.DAT", testsupport::MsgConfBytes({{true, "Secret Talk"}}));
     testsupport::WriteFileBytes(root / "MWORK/M0001.LMR", "");
-    testsupport::WriteFileBytes(root / "MWORK/USERS.IDX", IndexBytes(names));
+    testsupport::WriteFileBytes(root / "MWORK/USERS.IDX", boardbuilder::IndexFile(names));
     testsupport::TempDir cwd;
     cwd.Write("CORBIEL.CFG", (root / "MWORK/USERS.DAT").string() + "\r\n" + root.string() + "\r\n");
     ASSERT_TRUE(disk.Fill());

@@ -1,7 +1,5 @@
 #include "support/board.h"
 
-#include <cstdio>
-
 #include "shared/namecas2.h"
 #include "shared/user_index.h"
 
@@ -10,55 +8,17 @@ namespace fuzzsupport {
 using namespace shared::fields;
 
 shared::UserRecord SampleUser(const std::string& name, int16_t protocol) {
-  shared::UserRecord rec;
-  rec.StoreText(Name, name);
-  rec.StoreText(Password, "Secret");
-  rec.StoreText(Address, "Springfield, Il");
-  rec.StoreText(PhoneNumber, "555-123-4567");
-  rec.StoreText(BirthDate, "04/12/71");
-  rec.StoreText(FirstCallDate, "01/02/93");
-  rec.StoreText(LastCall, "06-14-95 14:35");
-  rec.Set(SecurityLevel, 20);
-  rec.Set(CallCount, 5);
-  rec.Set(TimeLeftToday, 60);
+  shared::UserRecord rec = boardbuilder::SampleUser(name);
   rec.Set(Protocol, protocol);
-  rec.Set(UploadCount, 3);
-  rec.Set(DownloadCount, 12);
-  rec.Set(KilobytesUploaded, 150);
-  rec.Set(KilobytesDownloaded, 2048);
-  rec.Set(MessageCount, 42);
-  for (auto range : {Reserved124, Reserved139, Reserved151, Reserved189})
-    for (int i = 0; i < range.size; ++i) rec.data()[range.offset + i] = static_cast<uint8_t>(0xA0 + i);
   return rec;
 }
 
-std::string UserFileBytes(const std::vector<shared::UserRecord>& users) {
-  std::string out;
-  for (const auto& u : users) out.append(reinterpret_cast<const char*>(u.data()), shared::UserRecord::kSize);
-  return out;
-}
+std::string UserFileBytes(const std::vector<shared::UserRecord>& users) { return boardbuilder::UserFile(users); }
 
 namespace {
 
-std::string DefinitionBytes(const std::vector<ConfDef>& defs, size_t size, size_t flagAt, size_t nameAt) {
-  std::string out;
-  for (const auto& d : defs) {
-    std::string rec(size, '\0');
-    rec[flagAt] = static_cast<char>(d.flag & 0xFF);
-    rec[flagAt + 1] = static_cast<char>((d.flag >> 8) & 0xFF);
-    rec.replace(nameAt, std::min<size_t>(d.name.size(), 41), d.name.substr(0, 41));
-    out += rec;
-  }
-  return out;
-}
-
 std::string IndexEntry(const std::string& name, int16_t record) {
-  auto crc = static_cast<uint32_t>(shared::CRC32STR(shared::NAMECAS2(name)));
-  std::string e;
-  for (int k = 0; k < 4; ++k) e.push_back(static_cast<char>(crc >> (8 * k)));
-  e.push_back(static_cast<char>(record & 0xFF));
-  e.push_back(static_cast<char>(record >> 8));
-  return e;
+  return boardbuilder::IndexEntry(shared::CRC32STR(shared::NAMECAS2(name)), record);
 }
 
 Files MakeDefaultBoard() {
@@ -104,19 +64,22 @@ Files MakeDefaultBoard() {
     f[AccessFile(false, k)] = bytes;
   }
   f[kMenuFile] = "Q Quick Send,qs.bat\r\nA Alpha Protocol,ap.bat\r\n\r\nZ Never Reached,z.bat\r\n";
-  f[kConfigFile] = std::string("F:\\board\\MWORK\\users.dat\r\n") + kMainDirDos + "\r\n";
+  f[kConfigFile] = boardbuilder::ConfigFile("F:\\board\\MWORK\\users.dat", kMainDirDos);
   return f;
 }
 
 }  // namespace
 
-std::string FileAreaBytes(const std::vector<ConfDef>& defs) { return DefinitionBytes(defs, 512, 4, 6); }
-std::string MsgConfBytes(const std::vector<ConfDef>& defs) { return DefinitionBytes(defs, 100, 10, 12); }
+std::string FileAreaBytes(const std::vector<ConfDef>& defs) {
+  return boardbuilder::DefinitionFile(boardbuilder::Kind::FileArea, defs);
+}
+std::string MsgConfBytes(const std::vector<ConfDef>& defs) {
+  return boardbuilder::DefinitionFile(boardbuilder::Kind::MsgConf, defs);
+}
 
 std::string AccessFile(bool fileKind, int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "BOARD/MWORK/%c%04d.%s", fileKind ? 'F' : 'M', number, fileKind ? "USR" : "LMR");
-  return name;
+  return kBoardDir + boardbuilder::AccessFilePath(fileKind ? boardbuilder::Kind::FileArea : boardbuilder::Kind::MsgConf,
+                                                  number);
 }
 
 const Files& DefaultBoard() {

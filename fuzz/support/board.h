@@ -7,18 +7,20 @@
 
 #include "shared/user_record.h"
 #include "support/sandbox.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace fuzzsupport {
 
 // Where the board's files stand in the sandbox. CORBIEL.CFG names them by
 // drive F: in other cases than the directory holds, as a DOS sysop wrote.
-inline constexpr const char* kConfigFile = "CORBIEL.CFG";
-inline constexpr const char* kUsersFile = "BOARD/MWORK/USERS.DAT";
-inline constexpr const char* kBackupFile = "BOARD/MWORK/USRS.DAT";
-inline constexpr const char* kIndexFile = "BOARD/MWORK/USERS.IDX";
-inline constexpr const char* kFileAreasFile = "BOARD/MWORK/FAREA.DAT";
-inline constexpr const char* kMsgConfsFile = "BOARD/MWORK/MCONF.DAT";
-inline constexpr const char* kMenuFile = "BOARD/NWORK/EXTPROT.MNU";
+inline const std::string kConfigFile = boardbuilder::kConfigFile;
+inline const std::string kBoardDir = "BOARD/";
+inline const std::string kUsersFile = kBoardDir + boardbuilder::kUsersFile;
+inline const std::string kBackupFile = kBoardDir + boardbuilder::kBackupFile;
+inline const std::string kIndexFile = kBoardDir + boardbuilder::kIndexFile;
+inline const std::string kFileAreasFile = kBoardDir + boardbuilder::kFileAreasFile;
+inline const std::string kMsgConfsFile = kBoardDir + boardbuilder::kMsgConfsFile;
+inline const std::string kMenuFile = kBoardDir + boardbuilder::kMenuFile;
 // The main directory and the board's MWORK as a DOS program names them.
 inline constexpr const char* kMainDirDos = "f:\\Board\\";
 inline constexpr const char* kMworkDos = "F:\\board\\mwork";
@@ -26,10 +28,7 @@ inline constexpr const char* kMworkDos = "F:\\board\\mwork";
 shared::UserRecord SampleUser(const std::string& name, int16_t protocol);
 std::string UserFileBytes(const std::vector<shared::UserRecord>& users);
 
-struct ConfDef {
-  int16_t flag;  // 1 is private
-  std::string name;
-};
+using ConfDef = boardbuilder::Conference;
 std::string FileAreaBytes(const std::vector<ConfDef>& defs);
 std::string MsgConfBytes(const std::vector<ConfDef>& defs);
 // "BOARD/MWORK/F0007.USR" / "BOARD/MWORK/M0007.LMR".

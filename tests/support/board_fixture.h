@@ -7,6 +7,7 @@
 
 #include "shared/user_record.h"
 #include "support/test_support.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace testsupport {
 
@@ -18,7 +19,7 @@ struct Conference {
   std::string name;
 };
 
-// Bytes of a FAREA.DAT (512-byte records) or MCONF.DAT (100-byte records).
+// Bytes of a FAREA.DAT or MCONF.DAT, a private one's flag 1, the others' 0.
 std::string FileAreaBytes(const std::vector<Conference>& areas);
 std::string MsgConfBytes(const std::vector<Conference>& confs);
 std::string UserFileBytes(const std::vector<shared::UserRecord>& users);
@@ -32,8 +33,8 @@ struct Board {
                  const std::vector<Conference>& msgConfs = {{false, "Main Board"}});
   TempDir dir;
   std::string mainDir() const { return dir.str(); }
-  std::string userFile() const { return dir.str() + "/MWORK/USERS.DAT"; }
-  std::string usersBytes() const { return dir.Read("MWORK/USERS.DAT"); }
+  std::string userFile() const { return dir.str() + "/" + boardbuilder::kUsersFile; }
+  std::string usersBytes() const { return dir.Read(boardbuilder::kUsersFile); }
 };
 
 }  // namespace testsupport

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/board_builder/board_builder.h"
+
 namespace mkboard {
 
+using boardbuilder::Kind;
+using boardbuilder::LayoutOf;
+using boardbuilder::Put16;
+using boardbuilder::Put32;
+
 namespace {
-
-void Put16(std::string& rec, size_t at, int16_t v) {
-  auto u = static_cast<uint16_t>(v);
-  rec[at] = static_cast<char>(u & 0xFF);
-  rec[at + 1] = static_cast<char>(u >> 8);
-}
-
-void Put32(std::string& rec, size_t at, int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  for (size_t i = 0; i < 4; ++i) rec[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
 
 // The name with its NUL; what follows the NUL is left as the caller made it.
 void PutName(std::string& rec, size_t at, const std::string& name) {
@@ -24,10 +20,10 @@ void PutName(std::string& rec, size_t at, const std::string& name) {
   rec[at + name.size()] = '\0';
 }
 
-std::string AccessName(char prefix, int number, const char* extension) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%04d%s", prefix, number, extension);
-  return buf;
+// Access for user n: the sysop (record 1) may enter everything; the others
+// mostly no or yes, now and then a value the board left undetermined.
+int16_t DemoAccess(int n, DemoRandom& rng) {
+  return n == 1 ? 1 : (rng.Chance(8) ? 2 : static_cast<int16_t>(rng.Chance(35) ? 1 : 0));
 }
 
 }  // namespace
@@ -85,57 +81,48 @@ std::vector<DemoConference> SizedConferences(const std::vector<DemoConference>& 
 }
 
 std::string FileAreaFile(const std::vector<DemoConference>& areas) {
+  const boardbuilder::ConferenceLayout& layout = LayoutOf(Kind::FileArea);
   std::string out;
-  out.reserve(areas.size() * 512);
+  out.reserve(areas.size() * layout.definitionSize);
   for (const auto& a : areas) {
-    std::string rec(512, '\0');
-    Put16(rec, 4, a.privateFlag);
+    std::string rec = boardbuilder::DefinitionRecord(Kind::FileArea, {a.privateFlag, ""});
     // A renamed area keeps the tail of its older, longer name behind the
     // NUL, as the board's own editor leaves it.
-    if (a.number == 2) PutName(rec, 6, "Sysop Files Old Uploads Archive");
-    PutName(rec, 6, a.name);
+    if (a.number == 2) PutName(rec, layout.nameAt, "Sysop Files Old Uploads Archive");
+    PutName(rec, layout.nameAt, a.name);
+    // The board's own fields behind the name: the area's directory.
     char path[48];
     std::snprintf(path, sizeof path, "C:\\DUNVIK\\FILES\\AREA%02d\\", a.number);
-    PutName(rec, 47, path);
+    PutName(rec, layout.nameAt + boardbuilder::kConfNameSize, path);
     out += rec;
   }
   return out;
 }
 
 std::string MsgConfFile(const std::vector<DemoConference>& confs) {
-  std::string out;
-  out.reserve(confs.size() * 100);
-  for (const auto& c : confs) {
-    std::string rec(100, '\0');
-    Put16(rec, 10, c.privateFlag);
-    PutName(rec, 12, c.name);
-    out += rec;
-  }
-  return out;
+  std::vector<boardbuilder::Conference> defs;
+  defs.reserve(confs.size());
+  for (const auto& c : confs) defs.push_back({c.privateFlag, c.name});
+  return boardbuilder::DefinitionFile(Kind::MsgConf, defs);
 }
 
-std::string FileAccessName(int number) { return AccessName('F', number, ".USR"); }
-std::string MsgAccessName(int number) { return AccessName('M', number, ".LMR"); }
-
 std::string FileAccessFile(int users, DemoRandom& rng) {
-  std::string out(static_cast<size_t>(users) * 2, '\0');
-  for (int n = 1; n <= users; ++n) {
-    // Mostly no or yes; now and then a value the board left undetermined.
-    int16_t access = n == 1 ? 1 : (rng.Chance(8) ? 2 : static_cast<int16_t>(rng.Chance(35) ? 1 : 0));
-    Put16(out, static_cast<size_t>(n - 1) * 2, access);
-  }
-  return out;
+  std::vector<int16_t> access;
+  access.reserve(static_cast<size_t>(users));
+  for (int n = 1; n <= users; ++n) access.push_back(DemoAccess(n, rng));
+  return boardbuilder::AccessFile(Kind::FileArea, access);
 }
 
 std::string MsgAccessFile(int users, DemoRandom& rng) {
-  std::string out(static_cast<size_t>(users) * 8, '\0');
+  const boardbuilder::ConferenceLayout& layout = LayoutOf(Kind::MsgConf);
+  std::string out(static_cast<size_t>(users) * layout.accessSize, '\0');
   for (int n = 1; n <= users; ++n) {
-    size_t at = static_cast<size_t>(n - 1) * 8;
-    int16_t access = n == 1 ? 1 : (rng.Chance(8) ? 2 : static_cast<int16_t>(rng.Chance(35) ? 1 : 0));
+    size_t at = static_cast<size_t>(n - 1) * layout.accessSize;
+    int16_t access = DemoAccess(n, rng);
     // The bytes around the access word are the board's (the last message
     // read and its flags); they are filled so that a tool that drops them shows.
     Put16(out, at, static_cast<int16_t>(rng.Between(0, 32767)));
-    Put16(out, at + 2, access);
+    Put16(out, at + layout.accessAt, access);
     Put32(out, at + 4, rng.Between(0, 250000));
   }
   return out;

@@ -30,10 +30,6 @@ std::vector<DemoConference> SizedConferences(const std::vector<DemoConference>& 
 std::string FileAreaFile(const std::vector<DemoConference>& areas = FileAreas());
 std::string MsgConfFile(const std::vector<DemoConference>& confs = MsgConferences());
 
-// Access file names in MWORK: F0007.USR, M0007.LMR.
-std::string FileAccessName(int number);
-std::string MsgAccessName(int number);
-
 // One record per user: 2 bytes for a file area, 8 for a message conference.
 // The sysop (record 1) may enter everything.
 std::string FileAccessFile(int users, DemoRandom& rng);
