@@ -19,6 +19,7 @@
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
 #include "shared/user_record.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -257,8 +258,7 @@ void BM_VaskelAllRepaired(benchmark::State& state) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (size_t at = 0; at + shared::UserRecord::kSize <= bytes.size(); at += shared::UserRecord::kSize) {
       auto count = static_cast<int16_t>(-static_cast<int>((at / shared::UserRecord::kSize) % 100));
-      bytes[at + 135] = static_cast<char>(count & 0xFF);
-      bytes[at + 136] = static_cast<char>((count >> 8) & 0xFF);
+      boardbuilder::Put16(bytes, at + static_cast<size_t>(shared::fields::CallCount.offset), count);
     }
     std::ofstream(pristine, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "editor/startup.h"
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
 #include "shared/user_record.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -30,22 +32,22 @@ struct BenchBoard {
     root = fs::temp_directory_path() / ("corbiel-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const char protocols[] = {'X', 'K', 'Y', 'G', 'Z', 0, 'Q'};
-    std::string users;
-    users.reserve(static_cast<size_t>(kUsers) * shared::UserRecord::kSize);
+    std::vector<shared::UserRecord> users(kUsers);
     for (int i = 1; i <= kUsers; ++i) {
-      shared::UserRecord rec;
+      shared::UserRecord& rec = users[i - 1];
       rec.StoreText(shared::fields::Name, "User Number " + std::to_string(i));
       rec.StoreText(shared::fields::Password, "Secret");
       rec.Set(shared::fields::CallCount, 5);
       rec.Set(shared::fields::Protocol, protocols[i % 7]);
-      users.append(reinterpret_cast<const char*>(rec.data()), shared::UserRecord::kSize);
     }
-    WriteFile(root / "MWORK/USERS.DAT", users);
-    std::string areas(512 * 20, '\0'), confs(100 * 20, '\0');
-    WriteFile(root / "MWORK/FAREA.DAT", areas);
-    WriteFile(root / "MWORK/MCONF.DAT", confs);
-    WriteFile(root / "NWORK/EXTPROT.MNU", "Q Quick Transfer,Q,1\r\nH HS/Link,H,2\r\n");
-    WriteFile(root / "CORBIEL.CFG", (root / "MWORK/USERS.DAT").string() + "\r\n" + root.string() + "\r\n");
+    namespace bb = boardbuilder;
+    WriteFile(root / bb::kUsersFile, bb::UserFile(users));
+    // Twenty public conferences of each kind, all of them zeros.
+    const std::vector<bb::Conference> empty(20, bb::Conference{0, ""});
+    WriteFile(root / bb::kFileAreasFile, bb::DefinitionFile(bb::Kind::FileArea, empty));
+    WriteFile(root / bb::kMsgConfsFile, bb::DefinitionFile(bb::Kind::MsgConf, empty));
+    WriteFile(root / bb::kMenuFile, "Q Quick Transfer,Q,1\r\nH HS/Link,H,2\r\n");
+    WriteFile(root / bb::kConfigFile, bb::ConfigFile((root / bb::kUsersFile).string(), root.string()));
   }
   ~BenchBoard() { fs::remove_all(root); }
   fs::path root;
@@ -69,7 +71,7 @@ void BM_StartUpWithBackup(benchmark::State& state) {
   fs::current_path(Board().root);
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove(Board().root / "MWORK/USRS.DAT");
+    fs::remove(Board().root / boardbuilder::kBackupFile);
     state.ResumeTiming();
     StartOnce();
   }

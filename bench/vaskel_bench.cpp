@@ -7,27 +7,26 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fixer/vaskel.h"
 #include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
 #include "shared/user_record.h"
+#include "tools/board_builder/board_builder.h"
 
 namespace {
 
 constexpr int kRecords = 32767;
 
 std::string AllNeedRepair() {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(kRecords) * shared::UserRecord::kSize);
+  std::vector<shared::UserRecord> users(kRecords);
   for (int i = 1; i <= kRecords; ++i) {
-    shared::UserRecord rec;
-    rec.StoreText(shared::fields::Name, "User Number " + std::to_string(i));
-    rec.Set(shared::fields::CallCount, static_cast<int16_t>(-(i % 100)));
-    bytes.append(reinterpret_cast<const char*>(rec.data()), shared::UserRecord::kSize);
+    users[i - 1].StoreText(shared::fields::Name, "User Number " + std::to_string(i));
+    users[i - 1].Set(shared::fields::CallCount, static_cast<int16_t>(-(i % 100)));
   }
-  return bytes;
+  return boardbuilder::UserFile(users);
 }
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
@@ -41,9 +40,9 @@ void BM_VaskelPassAllRepaired(benchmark::State& state) {
   // program on the same file afterwards.
   const char* keep = std::getenv("VASKEL_BENCH_DIR");
   fs::path dir = keep ? fs::path(keep) : fs::temp_directory_path() / ("vaskel-bench-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir / "MWORK");
+  const fs::path users = dir / boardbuilder::kUsersFile;
+  fs::create_directories(users.parent_path());
   const std::string bytes = AllNeedRepair();
-  const fs::path users = dir / "MWORK" / "USERS.DAT";
   int64_t updated = 0;
 
   for (auto _ : state) {
