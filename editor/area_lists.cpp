@@ -200,7 +200,7 @@ AreaList::Outcome AreaList::ShowList() {
 void AreaList::Load() {
   st_.*k_.loaded = true;
   const ConfFileLayout& layout = LayoutOf(k_.kind);
-  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, 101);
+  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, kNoBoardFile);
   ConfDefinitionFile file(st_, k_.kind);
   int64_t records = file.Count();
 
@@ -288,7 +288,7 @@ void AreaList::ChangeDialog() {
   // from the number whatever way it was typed (7, 07, " 7").
   auto number = static_cast<int64_t>(NumericValue(text));
   auto access = ReadAccess(st_, k_.kind, number, st_.CurrentRecord);
-  if (!access) FatalError(st_, 101);
+  if (!access) FatalError(st_, kNoBoardFile);
   int16_t value = access->Access();
   if (value == 1)
     access->SetAccess(0);

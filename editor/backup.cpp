@@ -26,7 +26,7 @@ void BackupUserFile(EditorState& st) {
   shared::DELAY(st.con, 2);
 
   int16_t result = CopyFile(source, backup);
-  if (platform::IsDiskFailure(result)) FatalError(st, 186);
+  if (platform::IsDiskFailure(result)) FatalError(st, kBackupFailed);
 }
 
 }  // namespace editor

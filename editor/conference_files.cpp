@@ -79,7 +79,7 @@ std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t n
 
 bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
   auto path = AccessFilePath(st, kind, number);
-  if (!path || !shared::FileExists(*path)) FatalError(st, 101);
+  if (!path || !shared::FileExists(*path)) FatalError(st, kNoBoardFile);
   platform::RecordFile file;
   try {
     file = platform::RecordFile(*path, LayoutOf(kind).accessSize);

@@ -120,7 +120,7 @@ void LoadNames(EditorState& st) {
   int64_t count = st.userFile.Count();
   // The count is a 16-bit number, as at start-up: a file that has grown
   // past it overflows there too.
-  if (count > 32767) throw platform::RunTimeError(6);
+  if (count > 32767) throw platform::RunTimeError(platform::kOverflow);
   st.UserCount = static_cast<int16_t>(count);
   // The tables were made at start-up for the count it saw; a file that has
   // grown since must not index past them.

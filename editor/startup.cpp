@@ -23,16 +23,12 @@ namespace editor {
 
 namespace {
 
-constexpr int kSubscriptOutOfRange = 9;
-constexpr int kOverflow = 6;
-constexpr int kOutOfMemory = 7;
-
 // The counts are 16-bit: a file too long for one is an overflow, and a
 // table of no entries for a file that holds bytes cannot be made.
 int16_t RecordCount(int64_t length, int64_t recordSize) {
   int64_t count = shared::RoundedCount(length, recordSize);
-  if (count > 32767) throw platform::RunTimeError(kOverflow);
-  if (count == 0) throw platform::RunTimeError(kSubscriptOutOfRange);
+  if (count > 32767) throw platform::RunTimeError(platform::kOverflow);
+  if (count == 0) throw platform::RunTimeError(platform::kSubscriptOutOfRange);
   return static_cast<int16_t>(count);
 }
 
@@ -40,7 +36,7 @@ int16_t RecordCount(int64_t length, int64_t recordSize) {
 int16_t ConferenceCount(EditorState& st, ConfKind kind) {
   const ConfFileLayout& layout = LayoutOf(kind);
   std::string path = BbsPath(st, layout.definitionFile);
-  if (!shared::FileExists(path)) FatalError(st, 101);
+  if (!shared::FileExists(path)) FatalError(st, kNoBoardFile);
   int64_t length;
   {
     // Only measured: a board whose definitions the sysop may not change
@@ -48,7 +44,7 @@ int16_t ConferenceCount(EditorState& st, ConfKind kind) {
     platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize), platform::FileAccess::ReadOnly);
     length = file.Length();
   }
-  if (length == 0) FatalError(st, 123);
+  if (length == 0) FatalError(st, kEmptyConferenceFile);
   return RecordCount(length, layout.definitionSize);
 }
 
@@ -59,7 +55,7 @@ int RandomColour(EditorState& st, int top) {
 void CheckMainDirectory(EditorState& st) {
   std::string dir = ConfigLine(st, 2);
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  if (!shared::DirExists(dir)) FatalError(st, 112);
+  if (!shared::DirExists(dir)) FatalError(st, kNoMainDirectory);
 }
 
 // Steps 12 to 17: the user file named by entry 1 is there, is user data and
@@ -78,8 +74,8 @@ void ReadUserFile(EditorState& st) {
   file.ReadRecord(1, rec);
   if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
   file.ReadRecord(st.UserCount, rec);
-  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, 59);
-  if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, platform::kBadRecordLength);
+  if (length % shared::UserRecord::kSize != 0) FatalError(st, platform::kBadRecordLength);
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
@@ -112,7 +108,7 @@ void RunEditor(EditorState& st) {
   // The fatal-error handler is in force from here on: every failure unwinds
   // to RunEditorMain, which shows its screen.
   con.Cls();
-  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
+  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, kNoConfigFile);
   CheckMainDirectory(st);
   LockUserFileFirst(st);
   BackupUserFile(st);
@@ -157,7 +153,7 @@ int RunEditorMain(platform::Console& con, const std::string& commandLine) {
     } catch (const platform::RunTimeError& e) {
       FatalError(st, e.number());
     } catch (const std::bad_alloc&) {
-      FatalError(st, kOutOfMemory);
+      FatalError(st, platform::kOutOfMemory);
     } catch (const platform::InputEnded&) {
       // No more keys can come: the session ends as the quit command ends it.
       con.Cls();

@@ -72,7 +72,7 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
   }
   int64_t length = probe.Length();
   // The count is a 16-bit number, as the start-up's counts are.
-  if (shared::RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(6);
+  if (shared::RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(platform::kOverflow);
   std::string bytes(static_cast<size_t>(length), '\0');
   if (length > 0) {
     platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "shared/errhndl.h"
+#include "platform/dos_colours.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/unexpected_error_screen.h"
 #include "shared/user_file.h"
 #include "shared/user_record.h"
 
@@ -18,6 +19,14 @@ namespace fixer {
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
+
+constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
+    {2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!!", platform::kWhite},
+    {4, 6, "Error Code..:", platform::kDarkGrey},
+    platform::kYellow,
+    {5, 6, "Error Description..: ", platform::kLightBlue},
+    platform::kYellow,
+};
 
 // The screen stays as it is: whoever runs the program leaves it for the
 // user to see.
@@ -31,10 +40,10 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   con.Color(8, 0);
   con.Print("User Record #........: ", false);
 
-  if (!shared::DirExists(mainDir)) FixerFatalError(con, 101);
+  if (!shared::DirExists(mainDir)) FixerFatalError(con, kNoMainDirectory);
   std::string path = mainDir;
   path += (!path.empty() && path.back() == '\\') ? "MWORK\\USERS.DAT" : "\\MWORK\\USERS.DAT";
-  if (!shared::FileExists(path)) FixerFatalError(con, 102);
+  if (!shared::FileExists(path)) FixerFatalError(con, kNoUserFile);
 
   shared::UserFile file = shared::UserFile::OpenWritableOrReadOnly(path);
   // Another fixer or the editor at work on the same board would undo the
@@ -136,48 +145,34 @@ std::string StarPicture(double value) {
 void FixerFatalError(platform::Console& con, int number) {
   using shared::CENTER;
   switch (number) {
-    case 101:
+    case kNoMainDirectory:
       con.Cls();
       CENTER(con, "I Couldn't Find the Directory Specified on the Command Line.", 3, 10);
       CENTER(con, "Please Try again with the CORRECT Directory.", 4, 11);
       break;
-    case 102:
+    case kNoUserFile:
       con.Cls();
       CENTER(con, "Sorry, but The User File Does NOT exist in the Path Specified.", 3, 9);
       CENTER(con, "Please Try Again With a Corrected Path.", 4, 10);
       break;
-    case 103:
+    case kNoCommandLine:
       con.Cls();
       CENTER(con, "You Did Not Specify a Command Line. Try Again.", 5, 9);
       CENTER(con, "The Correct Syntax is:", 6, 10);
       CENTER(con, "VASKEL C:\\Dunvik", 8, 15);
       CENTER(con, "Where C:\\Dunvik is your Main Dunvik Directory!!", 9, 8);
       break;
-    default: {
-      std::string message = shared::ERRHNDL(number);
+    default:
       con.Cls();
-      con.Locate(2, 5);
-      con.Color(15, 0);
-      con.Print("UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!!", true);
-      con.Locate(4, 6);
-      con.Color(8, 0);
-      con.Print("Error Code..:", false);
-      con.Color(14, 0);
-      con.Print(shared::ConsoleNumber(number), true);
-      con.Locate(5, 6);
-      con.Color(9, 0);
-      con.Print("Error Description..: ", false);
-      con.Color(14, 0);
-      con.Print(message, true);
+      shared::UnexpectedErrorScreen(con, kUnexpectedError, number);
       break;
-    }
   }
   End(1);
 }
 
 void RunFixer(platform::Console& con, const std::string& commandLine) {
   try {
-    if (commandLine.empty()) FixerFatalError(con, 103);
+    if (commandLine.empty()) FixerFatalError(con, kNoCommandLine);
     double start = con.Timer();
     int32_t updated = RecordPass(con, commandLine);
     double elapsed = con.Timer() - start;
@@ -189,7 +184,7 @@ void RunFixer(platform::Console& con, const std::string& commandLine) {
   } catch (const platform::RunTimeError& e) {
     FixerFatalError(con, e.number());
   } catch (const std::bad_alloc&) {
-    FixerFatalError(con, 7);  // "Out of memory"
+    FixerFatalError(con, platform::kOutOfMemory);
   }
   End(0);
 }

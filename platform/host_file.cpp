@@ -93,8 +93,8 @@ int OpenErrorNumber(const std::string& hostPath, int err) {
 int OpenExisting(std::string_view dosPath, int flags) {
   auto host = ResolveDosPath(dosPath);
   // A drive with no mapping is a path that leads nowhere.
-  if (!host) throw RunTimeError(76);
-  if (host->empty()) throw RunTimeError(64);
+  if (!host) throw RunTimeError(kPathNotFound);
+  if (host->empty()) throw RunTimeError(kBadFileName);
   if (int injected = faults::Take(faults::Op::Open)) throw RunTimeError(OpenErrorNumber(*host, injected < 0 ? EIO : injected));
   int fd = OpenRegular(*host, flags);
   if (fd < 0) throw RunTimeError(OpenErrorNumber(*host, errno));

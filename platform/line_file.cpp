@@ -16,7 +16,6 @@ namespace {
 // is error 14 "Out of string space", as LINE INPUT stopped on it, before
 // anything more of the file is read.
 constexpr size_t kLongestString = 32767;
-constexpr int kOutOfStringSpace = 14;
 
 void Append(std::string& line, char c) {
   if (line.size() == kLongestString) throw RunTimeError(kOutOfStringSpace);

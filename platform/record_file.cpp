@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 off_t RecordOffset(int64_t n, size_t recordSize) {
-  if (n < 1) throw RunTimeError(63);
+  if (n < 1) throw RunTimeError(kBadRecordNumber);
   return static_cast<off_t>((n - 1) * static_cast<int64_t>(recordSize));
 }
 
@@ -28,9 +28,6 @@ struct stat StatOf(int fd) {
   if (fstat(fd, &st) != 0) hostfile::Fail(errno);
   return st;
 }
-
-constexpr int kPathFileAccessError = 75;
-constexpr int kPathNotFound = 76;
 
 // A file removed, or another renamed over its name, while it is held open
 // still takes writes, and they go where nobody will ever read them: the
@@ -68,7 +65,7 @@ void WriteOnce(int fd, const struct stat& st, const std::string& hostPath, const
     done = pwrite(fd, buf, want, offset);
   } while (done < 0 && errno == EINTR);
   if (done < 0) hostfile::Fail(errno);
-  if (static_cast<size_t>(done) < size) throw RunTimeError(61);
+  if (static_cast<size_t>(done) < size) throw RunTimeError(kDiskFull);
 }
 }  // namespace
 
@@ -101,14 +98,14 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile::~RecordFile() { Close(); }
 
 int64_t RecordFile::Length() const {
-  if (fd_ < 0) throw RunTimeError(52);  // "Bad file name or number": no file open
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);  // no file open
   return static_cast<int64_t>(StatOf(fd_).st_size);
 }
 
 void RecordFile::Read(int64_t n, uint8_t* buf) const { ReadRange(n, 1, buf); }
 
 void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   off_t offset = RecordOffset(first, recordSize_);
   if (count <= 0) return;
   if (int injected = faults::Take(faults::Op::Read)) hostfile::Fail(injected < 0 ? EIO : injected);
@@ -127,7 +124,7 @@ void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
 }
 
 void RecordFile::Write(int64_t n, const uint8_t* buf) {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   off_t offset = RecordOffset(n, recordSize_);
   WriteOnce(fd_, StatOf(fd_), hostPath_, buf, recordSize_, offset);
 }
@@ -138,7 +135,7 @@ void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
 }
 
 void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   if (runs.empty()) return;
   for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
   struct stat st = StatOf(fd_);
@@ -153,19 +150,19 @@ void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
 }
 
 void RecordFile::CheckNotVanished() const {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   RefuseVanishedFile(StatOf(fd_), hostPath_);
 }
 
 void RecordFile::Sync() {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   BeforeSlowOperation();
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
   if (fdatasync(fd_) != 0) hostfile::Fail(errno);
 }
 
 LockOutcome RecordFile::TryLock() {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (fd_ < 0) throw RunTimeError(kBadFileNameOrNumber);
   struct flock lk {};
   lk.l_type = access_ == FileAccess::ReadOnly ? F_RDLCK : F_WRLCK;
   lk.l_whence = SEEK_SET;

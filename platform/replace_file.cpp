@@ -35,7 +35,7 @@ void WriteAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       hostfile::Fail(errno);
     }
-    if (injected < 0 || w == 0) throw RunTimeError(61);
+    if (injected < 0 || w == 0) throw RunTimeError(kDiskFull);
     done += static_cast<size_t>(w);
   }
 }
@@ -79,7 +79,7 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
   if (!fd.ok()) throw RunTimeError(hostfile::OpenErrorNumber(path, errno));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) hostfile::Fail(errno);
-  if (!S_ISREG(st.st_mode)) throw RunTimeError(75);
+  if (!S_ISREG(st.st_mode)) throw RunTimeError(kPathFileAccessError);
   WriteAll(fd.get(), bytes);
   Flush(fd.get());
   if (static_cast<size_t>(st.st_size) > bytes.size()) {
@@ -94,13 +94,13 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
 void ReplaceFile(std::string_view dosPath, std::string_view bytes) {
   BeforeSlowOperation();
   auto resolved = ResolveDosPath(dosPath);
-  if (!resolved) throw RunTimeError(76);
-  if (resolved->empty()) throw RunTimeError(64);
+  if (!resolved) throw RunTimeError(kPathNotFound);
+  if (resolved->empty()) throw RunTimeError(kBadFileName);
   std::string target = FileNamedBy(*resolved);
 
   struct stat old;
   bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) throw RunTimeError(75);
+  if (hadOld && !S_ISREG(old.st_mode)) throw RunTimeError(kPathFileAccessError);
 
   newfile::PathParts parts = newfile::SplitPath(target);
   Fd dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
