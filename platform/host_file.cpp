@@ -101,6 +101,22 @@ int OpenExisting(std::string_view dosPath, int flags) {
   return fd;
 }
 
+WriteOutcome WriteAt(int fd, const void* buf, size_t size, off_t offset) {
+  int injected = faults::Take(faults::Op::Write);
+  if (injected > 0) return {0, injected};
+  const size_t want = injected < 0 ? size / 2 : size;
+  const auto* bytes = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < want) {
+    ssize_t w = ::pwrite(fd, bytes + done, want - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return {done, errno};
+    if (w == 0) break;
+    done += static_cast<size_t>(w);
+  }
+  return {done, 0};
+}
+
 void Fail(int err) { throw RunTimeError(ErrorNumberForErrno(err)); }
 
 }  // namespace platform::hostfile
