@@ -330,7 +330,7 @@ bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaLis
 
 void BlankRows(platform::Console& con, int first, int last) {
   con.Color(con.screen().fg, 0);
-  for (int row = first; row <= last; ++row) ClearLine(con, row);
+  ClearLine(con, first, last);
 }
 
 void BlankNoneWord(platform::Console& con) {

@@ -7,6 +7,7 @@
 #include "editor/fatal_error.h"
 #include "platform/errors.h"
 #include "shared/file_tests.h"
+#include "shared/little_endian.h"
 #include "shared/number_format.h"
 
 namespace editor {
@@ -15,7 +16,6 @@ namespace {
 constexpr ConfFileLayout kFileLayout{"MWORK\\FAREA.DAT", 512, 4, 6, 'F', ".USR", 2, 0};
 constexpr ConfFileLayout kMsgLayout{"MWORK\\MCONF.DAT", 100, 10, 12, 'M', ".LMR", 8, 2};
 
-int16_t Int16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
 const ConfFileLayout& LayoutOf(ConfKind kind) { return kind == ConfKind::File ? kFileLayout : kMsgLayout; }
@@ -38,7 +38,7 @@ ConfDefinition ConfDefinitionFile::Read(int64_t k) const {
   std::vector<uint8_t> buf(layout.definitionSize);
   file_.Read(k, buf.data());
   ConfDefinition def;
-  def.PrivateFlag = Int16At(buf.data() + layout.privateFlagAt);
+  def.PrivateFlag = shared::LoadInt16(buf.data() + layout.privateFlagAt);
   def.ConfName.assign(reinterpret_cast<const char*>(buf.data() + layout.confNameAt), kConfNameSize);
   return def;
 }
@@ -57,13 +57,10 @@ std::optional<std::string> AccessFilePath(EditorState& st, ConfKind kind, int64_
   return BbsPath(st, "MWORK\\" + *name);
 }
 
-int16_t AccessRecord::Access() const { return Int16At(bytes.data() + LayoutOf(kind).accessAt); }
+int16_t AccessRecord::Access() const { return shared::LoadInt16(bytes.data() + LayoutOf(kind).accessAt); }
 
 void AccessRecord::SetAccess(int16_t value) {
-  auto v = static_cast<uint16_t>(value);
-  int at = LayoutOf(kind).accessAt;
-  bytes[at] = static_cast<uint8_t>(v);
-  bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+  shared::StoreInt16(bytes.data() + LayoutOf(kind).accessAt, value);
 }
 
 std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user) {

@@ -48,10 +48,6 @@ int16_t ConferenceCount(EditorState& st, ConfKind kind) {
   return RecordCount(length, layout.definitionSize);
 }
 
-int RandomColour(EditorState& st, int top) {
-  return static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * static_cast<double>(top)));
-}
-
 void CheckMainDirectory(EditorState& st) {
   std::string dir = ConfigLine(st, 2);
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
@@ -114,7 +110,7 @@ void RunEditor(EditorState& st) {
   BackupUserFile(st);
 
   con.Cls();
-  shared::CENTER(con, "Initializing....Please Wait....", 13, RandomColour(st, 15));
+  shared::CENTER(con, "Initializing....Please Wait....", 13, shared::RandomColour(st.rnd, 15));
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, ConfKind::File);
@@ -130,7 +126,7 @@ void RunEditor(EditorState& st) {
 
   LoadExtProtocolMenu(st);  // loaded even when the names are not built
   if (!st.HasSwitch("NOPROTO")) {
-    shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, RandomColour(st, 31));
+    shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, shared::RandomColour(st.rnd, 31));
     con.Locate(15, 30);
     con.Color(15, 0);
     con.Print("Record #......:");

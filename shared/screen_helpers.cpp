@@ -19,6 +19,10 @@ void ClearLine(platform::Console& con, int row) {
   con.Print(std::string(80, ' '), true);
 }
 
+void ClearLine(platform::Console& con, int first, int last) {
+  for (int row = first; row <= last; ++row) ClearLine(con, row);
+}
+
 void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd) {
   for (const Piece& p : pieces) {
     con.Color(p.colour, 0);
@@ -39,6 +43,10 @@ void InUseScreen(platform::Console& con) {
   con.Cls();
   CENTER(con, "USERS.DAT is in use by another program.", 12, 12);
   CENTER(con, "Close it and try again.", 13, 7);
+}
+
+int RandomColour(platform::Random& rnd, int top) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(rnd.Next()) * static_cast<double>(top)));
 }
 
 void DELAY(platform::Console& con, int seconds) {
