@@ -184,7 +184,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press Any Key to See More...", 21, 8);
       CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-      key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+      key = shared::Capital(static_cast<unsigned char>(con_.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {

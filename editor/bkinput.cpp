@@ -35,11 +35,11 @@ class LineInput {
         con_.Bell();
         beep = false;
       }
-      int ch = con_.ReadChar();
-      if (ch == 0)
-        exitKey = Extended(con_.ReadChar(), exitsAllowed, beep);
+      platform::DosKey key = con_.ReadKey();
+      if (key.extended())
+        exitKey = Extended(key.scan(), exitsAllowed, beep);
       else
-        exitKey = Plain(ch, exitsAllowed, beep);
+        exitKey = Plain(key.ch(), exitsAllowed, beep);
     }
     con_.ShowCursor(false);
     con_.CursorShape(7, 7);

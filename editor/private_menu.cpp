@@ -104,7 +104,7 @@ void ChangeQuestion(EditorState& st) {
                         true);
     con.ShowCursor(false);
     shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
@@ -157,7 +157,7 @@ void PrivateConfigMenu(EditorState& st) {
     st.userFile.ReadRecord(st.CurrentRecord, st.record);
     DrawMenu(st);
 
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
     switch (key) {
       case 'P':
         FileAreaList(st);

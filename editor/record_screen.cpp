@@ -299,7 +299,7 @@ void RecordScreen(EditorState& st) {
     do {
       st.KeepScreen = false;
       Prompt(st.con);
-      int key = st.con.ReadChar();
+      int key = st.con.ReadKeyByte();
       if (key == '}') return;
       HandleRecordCommand(st, static_cast<unsigned char>(key));
     } while (st.KeepScreen);

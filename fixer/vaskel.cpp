@@ -110,9 +110,9 @@ void Summary(platform::Console& con, int32_t updated, double elapsed) {
 void WaitForKey(platform::Console& con) {
   shared::CENTER(con, "Press Any Key To Continue....", 20, 10);
   try {
-    // An extended key is NUL and its scan code: take both, so that nothing
-    // of the key is left behind for the shell.
-    if (con.ReadChar() == 0) con.ReadChar();
+    // The whole key, an extended one too: nothing of it is left behind for
+    // the shell.
+    con.ReadKey();
   } catch (const platform::InputEnded&) {
     // No key can come any more: go on as if one had been pressed.
   }
