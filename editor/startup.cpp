@@ -11,6 +11,7 @@
 #include "editor/protocol_names.h"
 #include "editor/record_screen.h"
 #include "editor/user_file_lock.h"
+#include "platform/dos_colours.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/file_tests.h"
@@ -128,7 +129,7 @@ void RunEditor(EditorState& st) {
   if (!st.HasSwitch("NOPROTO")) {
     shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, shared::RandomColour(st.rnd, 31));
     con.Locate(15, 30);
-    con.Color(15, 0);
+    con.Color(platform::kWhite, platform::kBlack);
     con.Print("Record #......:");
     ProtocolNamePass(st);
     con.Cls();

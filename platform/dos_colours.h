@@ -1,8 +1,10 @@
 #pragma once
 // The sixteen colours of the DOS text console by their DOS names, and the
 // blink bit a foreground colour may carry (16 to 31 blink). Screens name the
-// role a colour plays on top of these.
+// role a colour plays on top of these. The names are platform::kWhite and so
+// on; `using namespace platform::colours;` brings in these and nothing else.
 namespace platform {
+inline namespace colours {
 
 inline constexpr int kBlack = 0;
 inline constexpr int kBlue = 1;
@@ -24,4 +26,5 @@ inline constexpr int kWhite = 15;
 // Added to a foreground colour, makes it blink.
 inline constexpr int kBlink = 16;
 
+}  // namespace colours
 }  // namespace platform

@@ -16,8 +16,8 @@ struct ScreenText {
 };
 
 struct UnexpectedErrorLayout {
-  ScreenText heading;       // the line is ended after it
-  ScreenText numberLabel;   // the number follows it in numberColour
+  ScreenText heading;      // the line is ended after it
+  ScreenText numberLabel;  // the number follows it in numberColour
   int numberColour;
   ScreenText messageLabel;  // the message text follows it in messageColour
   int messageColour;
