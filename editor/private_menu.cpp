@@ -17,7 +17,6 @@ using shared::ClearLine;
 
 namespace {
 
-constexpr int kEsc = 27;
 
 void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
   shared::PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}}, true);
@@ -186,7 +185,7 @@ void PrivateConfigMenu(EditorState& st) {
         FindUser(st);
         break;
       case 'Q':
-      case kEsc:
+      case platform::kEsc:
         BlankNoneWord(con);
         con.Cls();
         throw platform::ProgramExit{0};

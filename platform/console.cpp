@@ -119,7 +119,7 @@ int Console::NextByte() {
   int ch = backend_.NextChar();
   if (ch == kEndOfInput) {
     if (policy_ == EndOfInput::Quit) throw InputEnded{};
-    return 13;
+    return kEnter;
   }
   return ch;
 }
@@ -155,8 +155,8 @@ std::string Console::ReadLine(bool masked) {
     DosKey key = ReadKey();
     if (key.extended()) continue;  // an extended key has no place in a plain line
     int ch = key.ch();
-    if (ch == 13) break;
-    if (ch == 8) {
+    if (ch == kEnter) break;
+    if (ch == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       if (screen_.col > 1) {
