@@ -194,7 +194,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press Any Key to See More...", 21, 8);
       CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-      key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+      key = shared::Capital(static_cast<unsigned char>(con_.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
@@ -210,7 +210,7 @@ AreaList::Outcome AreaList::ShowList() {
 void AreaList::Load() {
   st_.*k_.loaded = true;
   const ConfFileLayout& layout = LayoutOf(k_.kind);
-  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, 101);
+  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, kNoBoardFile);
   ConfDefinitionFile file(BoardPathsOf(st_), k_.kind);
   int64_t records = file.Count();
 
@@ -298,7 +298,7 @@ void AreaList::ChangeDialog() {
   // from the number whatever way it was typed (7, 07, " 7").
   auto number = static_cast<int64_t>(NumericValue(text));
   auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
-  if (!access) FatalError(st_, 101);
+  if (!access) FatalError(st_, kNoBoardFile);
   int16_t value = access->Access();
   if (value == 1)
     access->SetAccess(0);
@@ -341,7 +341,7 @@ bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaLis
 
 void BlankRows(platform::Console& con, int first, int last) {
   con.Color(con.screen().fg, 0);
-  for (int row = first; row <= last; ++row) ClearLine(con, row);
+  ClearLine(con, first, last);
 }
 
 void BlankNoneWord(platform::Console& con) {

@@ -3,6 +3,7 @@
 #include "editor/config.h"
 #include "editor/copyfile.h"
 #include "editor/fatal_error.h"
+#include "platform/dos_colours.h"
 #include "platform/dos_path.h"
 #include "platform/file_copy.h"
 #include "platform/new_file.h"
@@ -21,12 +22,12 @@ void BackupUserFile(EditorState& st) {
 
   st.con.Cls();
   st.con.Locate(13, 26);
-  st.con.Color(30, 0);
+  st.con.Color(platform::kYellow + platform::kBlink, platform::kBlack);
   st.con.Print("Backing Up User Data File....");
   shared::DELAY(st.con, 2);
 
   int16_t result = CopyFile(source, backup);
-  if (platform::IsDiskFailure(result)) FatalError(st, 186);
+  if (platform::IsDiskFailure(result)) FatalError(st, kBackupFailed);
 }
 
 }  // namespace editor

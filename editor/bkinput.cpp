@@ -4,14 +4,13 @@ namespace editor {
 
 namespace {
 
-constexpr int kScanRight = 77;
-constexpr int kScanLeft = 75;
-constexpr int kScanDel = 83;
-constexpr int kScanIns = 82;
+using namespace platform;  // the key codes
 
+// F1 to F10, Home, End and the vertical movement keys end an input that
+// allows exits.
 bool IsExitScan(int scan) {
-  return (scan >= 59 && scan <= 68) || scan == 71 || scan == 72 || scan == 73 || scan == 79 || scan == 80 ||
-         scan == 81;
+  return (scan >= kScanF1 && scan <= kScanF10) || scan == kScanHome || scan == kScanUp || scan == kScanPageUp ||
+         scan == kScanEnd || scan == kScanDown || scan == kScanPageDown;
 }
 
 class LineInput {
@@ -35,11 +34,11 @@ class LineInput {
         con_.Bell();
         beep = false;
       }
-      int ch = con_.ReadChar();
-      if (ch == 0)
-        exitKey = Extended(con_.ReadChar(), exitsAllowed, beep);
+      platform::DosKey key = con_.ReadKey();
+      if (key.extended())
+        exitKey = Extended(key.scan(), exitsAllowed, beep);
       else
-        exitKey = Plain(ch, exitsAllowed, beep);
+        exitKey = Plain(key.ch(), exitsAllowed, beep);
     }
     con_.ShowCursor(false);
     con_.CursorShape(7, 7);
@@ -81,7 +80,7 @@ class LineInput {
         else
           beep = true;
         return 0;
-      case kScanDel:
+      case kScanDelete:
         if (i <= Length()) {
           text_.erase(static_cast<size_t>(i - 1), 1);
           Repaint(i, col);
@@ -89,7 +88,7 @@ class LineInput {
           beep = true;
         }
         return 0;
-      case kScanIns:
+      case kScanInsert:
         insert_ = !insert_;
         if (insert_)
           con_.CursorShape(0, 7);
@@ -107,7 +106,7 @@ class LineInput {
     int i = Index();
     int col = con_.CursorColumn();
     switch (ch) {
-      case 8:
+      case kBackspace:
         if (i == 1) {
           beep = true;
         } else if (i > Length()) {
@@ -122,12 +121,12 @@ class LineInput {
           Repaint(i - 1, col - 1);
         }
         return 0;
-      case 9:
-        if (exitsAllowed) return 9;
+      case kTab:
+        if (exitsAllowed) return kTab;
         beep = true;
         return 0;
-      case 13:
-      case 27:
+      case kEnter:
+      case kEsc:
         return ch;
       default:
         break;

@@ -2,34 +2,30 @@
 
 #include <string_view>
 
+#include "platform/dos_colours.h"
 #include "platform/errors.h"
-#include "shared/errhndl.h"
-#include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/unexpected_error_screen.h"
 
 namespace editor {
 
 namespace {
 
-// Colours of the fatal screens, all on black.
-constexpr int kLightBlue = 9;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-constexpr int kDarkGrey = 8;
-constexpr int kGreen = 2;
-constexpr int kBlinkingWhite = 31;
-constexpr int kLightRed = 12;
-constexpr int kGrey = 7;
+using platform::kDarkGrey;
+using platform::kLightBlue;
+using platform::kWhite;
+using platform::kYellow;
+constexpr int kBlinkingWhite = platform::kWhite + platform::kBlink;
 
 // A fatal screen may come while an editor has blue or red set as the
 // background: clear in black so the whole screen is black.
 void ClearToBlack(platform::Console& con) {
-  con.Color(7, 0);
+  con.Color(platform::kLightGrey, platform::kBlack);
   con.Cls();
 }
 
 void Put(platform::Console& con, int colour, std::string_view text, bool lineEnd = false) {
-  con.Color(colour, 0);
+  con.Color(colour, platform::kBlack);
   con.Print(text, lineEnd);
 }
 
@@ -89,33 +85,33 @@ void NotUserFileScreen(platform::Console& con) {
   Put(con, kLightBlue, "Please check your version number and try again.", true);
 }
 
-void UnexpectedErrorScreen(platform::Console& con, int number) {
-  con.Locate(2, 1);
-  Put(con, kWhite, "UNEXPECTED ERROR!! Please report the following information to the author:", true);
-  Put(con, kLightBlue, "Error Number " + shared::ConsoleNumber(number), true);
-  Put(con, kYellow, "Error Message: ");
-  Put(con, kGreen, shared::ERRHNDL(number), true);
-}
+constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
+    {2, 1, "UNEXPECTED ERROR!! Please report the following information to the author:", kWhite},
+    {3, 1, "Error Number ", kLightBlue},
+    kLightBlue,
+    {4, 1, "Error Message: ", kYellow},
+    platform::kGreen,
+};
 
 }  // namespace
 
 void FatalError(EditorState& st, int number) {
   platform::Console& con = st.con;
   ClearToBlack(con);
-  if (number == 1)
+  if (number == kNoConfigFile)
     ConfigMissingScreen(con);
-  else if (number == 112 || number == 101)
+  else if (number == kNoMainDirectory || number == kNoBoardFile)
     WrongPathScreen(con);
-  else if (number == 53)
+  else if (number == platform::kFileNotFound)
     FileNotFoundScreen(con);
-  else if (number == 123)
+  else if (number == kEmptyConferenceFile)
     EmptyConferenceScreen(con);
-  else if (number == 186)
+  else if (number == kBackupFailed)
     BackupFailedScreen(con);
-  else if (number == 59 || number == 63)
+  else if (number == platform::kBadRecordLength || number == platform::kBadRecordNumber)
     NotUserFileScreen(con);
   else
-    UnexpectedErrorScreen(con, number);
+    shared::UnexpectedErrorScreen(con, kUnexpectedError, number);
   // Files still open close in their destructors as this unwinds to main.
   throw platform::ProgramExit{1};
 }

@@ -3,6 +3,15 @@
 
 namespace editor {
 
+// The numbers of the editor's own fatal screens, beyond the run-time errors
+// (a missing file, 53, and a file that is no user file, 59 or 63, have
+// screens of their own too).
+inline constexpr int kNoConfigFile = 1;           // no CORBIEL.CFG here
+inline constexpr int kNoBoardFile = 101;          // a file of the board is missing
+inline constexpr int kNoMainDirectory = 112;      // the configuration's main directory is missing
+inline constexpr int kEmptyConferenceFile = 123;  // a conference definition file holds nothing
+inline constexpr int kBackupFailed = 186;         // the disk would not take the backup
+
 // The editor's one failure handler: clears the screen, draws the screen for
 // the number and ends the program (throws platform::ProgramExit{1}).
 [[noreturn]] void FatalError(EditorState& st, int number);

@@ -38,10 +38,6 @@ void StoreAndWrite(EditorState& st, shared::TextField field, const std::string& 
   WriteCurrentRecord(st);
 }
 
-void ClearRows(EditorState& st, int first, int last) {
-  for (int row = first; row <= last; ++row) shared::ClearLine(st.con, row);
-}
-
 // Dates are kept as MM/DD/YY. A two-digit year is 20YY when that is not
 // after the current year, otherwise 19YY: comparing the two digits alone
 // would make everybody born before 2000 "too young" and put every first call
@@ -194,7 +190,7 @@ void BirthDate(EditorState& st) {
   if (badDay) PrintFinding(st, 21, 10, DayFinding(d.day));
   if (tooYoung) PrintFinding(st, 23, 4, "I Didn't think you were THAT young!!");
   shared::DELAY(st.con, 4);
-  ClearRows(st, 20, 23);
+  shared::ClearLine(st.con, 20, 23);
   st.KeepScreen = true;
 }
 
@@ -215,16 +211,16 @@ void FirstCallDate(EditorState& st) {
   if (d.month > 12) {
     PrintFinding(st, 20, 2, MonthFinding(d.month));
     shared::DELAY(st.con, 4);
-    ClearRows(st, 20, 24);
+    shared::ClearLine(st.con, 20, 24);
   } else if (d.day > 31) {
     PrintFinding(st, 21, 10, DayFinding(d.day));
     shared::DELAY(st.con, 4);
-    ClearRows(st, 21, 24);
+    shared::ClearLine(st.con, 21, 24);
   } else if (year > today.year || (year == today.year && d.month > today.month) ||
              (year == today.year && d.month == today.month && d.day > today.day)) {
     PrintFinding(st, 23, 10, "The caller CANNOT have called AFTER TODAY!!");
     shared::DELAY(st.con, 4);
-    ClearRows(st, 21, 24);
+    shared::ClearLine(st.con, 21, 24);
   } else {
     return StoreAndWrite(st, f::FirstCallDate, shared::TrimBlanks(*answer));
   }

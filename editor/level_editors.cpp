@@ -113,7 +113,7 @@ void AskYesNo(EditorState& st, const YesNoQuestion& q) {
     st.con.Locate(21, q.column);
     st.con.Color(15, 0);
     st.con.Print(q.question, false);
-    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadKeyByte()));
     if (k != 'Y' && k != 'N' && k != 'Q') continue;
     for (int row : q.rowsCleared) shared::ClearLine(st.con, row);
     if (k == 'Q') {
@@ -134,7 +134,7 @@ struct MenuChoice {
 // A menu waits, silently, for one of its letters; "Q" leaves it unchanged.
 void RunMenu(EditorState& st, shared::Int16Field field, const std::vector<MenuChoice>& choices) {
   for (;;) {
-    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadKeyByte()));
     const MenuChoice* chosen = nullptr;
     for (const MenuChoice& c : choices)
       if (c.key == k) chosen = &c;
@@ -195,7 +195,7 @@ void ChatStatus(EditorState& st) {
                          {"> to Quit", 8}},
                         true);
     shared::PrintPieces(st.con, 22, 6, {{kArrow, 8}}, false);
-    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadChar()));
+    unsigned char k = shared::Capital(static_cast<unsigned char>(st.con.ReadKeyByte()));
     const char* echo = k == 'A' ? "Available" : k == 'U' ? "Unavailable" : k == 'Q' ? "Quit" : nullptr;
     if (!echo) continue;
     st.con.Color(15, 0);

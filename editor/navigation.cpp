@@ -71,7 +71,7 @@ bool RunNavigationCommand(EditorState& st, unsigned char key) {
     case '[': PreviousRecord(st); return true;
     case 'R': GoToRecord(st); return true;
     case 'Q':
-    case 27: Quit(st);
+    case platform::kEsc: Quit(st);
     case 'F': FindUser(st); return true;
     default: return false;
   }

@@ -17,7 +17,6 @@ using shared::ClearLine;
 
 namespace {
 
-constexpr int kEsc = 27;
 
 void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
   shared::PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}}, true);
@@ -104,7 +103,7 @@ void ChangeQuestion(EditorState& st) {
                         true);
     con.ShowCursor(false);
     shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
@@ -157,7 +156,7 @@ void PrivateConfigMenu(EditorState& st) {
     st.userFile.ReadRecord(st.CurrentRecord, st.record);
     DrawMenu(st);
 
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadChar()));
+    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
     switch (key) {
       case 'P':
         FileAreaList(st);
@@ -186,7 +185,7 @@ void PrivateConfigMenu(EditorState& st) {
         FindUser(st);
         break;
       case 'Q':
-      case kEsc:
+      case platform::kEsc:
         BlankNoneWord(con);
         con.Cls();
         throw platform::ProgramExit{0};

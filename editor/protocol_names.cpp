@@ -8,6 +8,7 @@
 #include "platform/line_file.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
+#include "shared/screen_helpers.h"
 
 namespace editor {
 
@@ -95,7 +96,7 @@ void ProtocolNamePass(EditorState& st) {
   for (int i = 1; i <= st.UserCount; ++i) {
     // The colour is drawn for every record, seen or not, so that the
     // colours after the pass are the same.
-    int colour = static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0));
+    int colour = shared::RandomColour(st.rnd, 31);
     if (everyCounter || i == st.UserCount) {
       st.con.Locate(15, 45);
       st.con.ShowCursor(false);

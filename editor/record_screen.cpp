@@ -120,7 +120,7 @@ void LoadNames(EditorState& st) {
   int64_t count = st.userFile.Count();
   // The count is a 16-bit number, as at start-up: a file that has grown
   // past it overflows there too.
-  if (count > 32767) throw platform::RunTimeError(6);
+  if (count > 32767) throw platform::RunTimeError(platform::kOverflow);
   st.UserCount = static_cast<int16_t>(count);
   // The tables were made at start-up for the count it saw; a file that has
   // grown since must not index past them.
@@ -128,8 +128,7 @@ void LoadNames(EditorState& st) {
   if (st.UserNameTable.size() < size) st.UserNameTable.resize(size);
   if (st.UserProtocolName.size() < size) st.UserProtocolName.resize(size);
 
-  shared::CENTER(con, "Loading User Names into Arrays....", 13,
-                 static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 15)));
+  shared::CENTER(con, "Loading User Names into Arrays....", 13, shared::RandomColour(st.rnd, 15));
   con.Color(15, 0);
   con.Locate(14, 30);
   con.Print("Record #.....:", false);
@@ -141,7 +140,7 @@ void LoadNames(EditorState& st) {
     for (size_t k = 0; k < part.size(); ++k) {
       int64_t i = first + static_cast<int64_t>(k);
       // Drawn as it comes: 0 is black on black and 16 up blink.
-      int colour = static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31));
+      int colour = shared::RandomColour(st.rnd, 31);
       if (everyCounter || i == st.UserCount) {
         con.Color(colour, 0);
         con.Locate(14, 44);
@@ -300,7 +299,7 @@ void RecordScreen(EditorState& st) {
     do {
       st.KeepScreen = false;
       Prompt(st.con);
-      int key = st.con.ReadChar();
+      int key = st.con.ReadKeyByte();
       if (key == '}') return;
       HandleRecordCommand(st, static_cast<unsigned char>(key));
     } while (st.KeepScreen);

@@ -10,6 +10,7 @@
 #include "editor/protocol_names.h"
 #include "editor/record_screen.h"
 #include "editor/user_file_lock.h"
+#include "platform/dos_colours.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/conference_files.h"
@@ -23,16 +24,12 @@ namespace editor {
 
 namespace {
 
-constexpr int kSubscriptOutOfRange = 9;
-constexpr int kOverflow = 6;
-constexpr int kOutOfMemory = 7;
-
 // The counts are 16-bit: a file too long for one is an overflow, and a
 // table of no entries for a file that holds bytes cannot be made.
 int16_t RecordCount(int64_t length, int64_t recordSize) {
   int64_t count = shared::RoundedCount(length, recordSize);
-  if (count > 32767) throw platform::RunTimeError(kOverflow);
-  if (count == 0) throw platform::RunTimeError(kSubscriptOutOfRange);
+  if (count > 32767) throw platform::RunTimeError(platform::kOverflow);
+  if (count == 0) throw platform::RunTimeError(platform::kSubscriptOutOfRange);
   return static_cast<int16_t>(count);
 }
 
@@ -40,7 +37,7 @@ int16_t RecordCount(int64_t length, int64_t recordSize) {
 int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
   const shared::ConfFileLayout& layout = shared::LayoutOf(kind);
   std::string path = BbsPath(st, layout.definitionFile);
-  if (!shared::FileExists(path)) FatalError(st, 101);
+  if (!shared::FileExists(path)) FatalError(st, kNoBoardFile);
   int64_t length;
   {
     // Only measured: a board whose definitions the sysop may not change
@@ -48,18 +45,14 @@ int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
     platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize), platform::FileAccess::ReadOnly);
     length = file.Length();
   }
-  if (length == 0) FatalError(st, 123);
+  if (length == 0) FatalError(st, kEmptyConferenceFile);
   return RecordCount(length, layout.definitionSize);
-}
-
-int RandomColour(EditorState& st, int top) {
-  return static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * static_cast<double>(top)));
 }
 
 void CheckMainDirectory(EditorState& st) {
   std::string dir = ConfigLine(st, 2);
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  if (!shared::DirExists(dir)) FatalError(st, 112);
+  if (!shared::DirExists(dir)) FatalError(st, kNoMainDirectory);
 }
 
 // Steps 12 to 17: the user file named by entry 1 is there, is user data and
@@ -78,8 +71,8 @@ void ReadUserFile(EditorState& st) {
   file.ReadRecord(1, rec);
   if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
   file.ReadRecord(st.UserCount, rec);
-  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, 59);
-  if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, platform::kBadRecordLength);
+  if (length % shared::UserRecord::kSize != 0) FatalError(st, platform::kBadRecordLength);
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
@@ -112,13 +105,13 @@ void RunEditor(EditorState& st) {
   // The fatal-error handler is in force from here on: every failure unwinds
   // to RunEditorMain, which shows its screen.
   con.Cls();
-  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
+  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, kNoConfigFile);
   CheckMainDirectory(st);
   LockUserFileFirst(st);
   BackupUserFile(st);
 
   con.Cls();
-  shared::CENTER(con, "Initializing....Please Wait....", 13, RandomColour(st, 15));
+  shared::CENTER(con, "Initializing....Please Wait....", 13, shared::RandomColour(st.rnd, 15));
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, shared::ConfKind::File);
@@ -134,9 +127,9 @@ void RunEditor(EditorState& st) {
 
   LoadExtProtocolMenu(st);  // loaded even when the names are not built
   if (!st.HasSwitch("NOPROTO")) {
-    shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, RandomColour(st, 31));
+    shared::CENTER(con, "Loading User Protocol Data into Arrays....", 14, shared::RandomColour(st.rnd, 31));
     con.Locate(15, 30);
-    con.Color(15, 0);
+    con.Color(platform::kWhite, platform::kBlack);
     con.Print("Record #......:");
     ProtocolNamePass(st);
     con.Cls();
@@ -157,7 +150,7 @@ int RunEditorMain(platform::Console& con, const std::string& commandLine) {
     } catch (const platform::RunTimeError& e) {
       FatalError(st, e.number());
     } catch (const std::bad_alloc&) {
-      FatalError(st, kOutOfMemory);
+      FatalError(st, platform::kOutOfMemory);
     } catch (const platform::InputEnded&) {
       // No more keys can come: the session ends as the quit command ends it.
       con.Cls();

@@ -5,12 +5,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/dos_colours.h"
 #include "platform/errors.h"
 #include "shared/board_paths.h"
-#include "shared/errhndl.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
+#include "shared/unexpected_error_screen.h"
 #include "shared/user_file.h"
 #include "shared/user_record.h"
 
@@ -18,7 +19,17 @@ namespace fixer {
 
 namespace {
 
+using namespace platform::colours;
+
 constexpr double kSecondsPerDay = 86400;
+
+constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
+    {2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!!", kWhite},
+    {4, 6, "Error Code..:", kDarkGrey},
+    kYellow,
+    {5, 6, "Error Description..: ", kLightBlue},
+    kYellow,
+};
 
 // The screen stays as it is: whoever runs the program leaves it for the
 // user to see.
@@ -27,14 +38,14 @@ constexpr double kSecondsPerDay = 86400;
 // Runs the pass and gives the number of records written back.
 int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   con.Cls();
-  shared::CENTER(con, "Processing User Data File....Please Wait....", 11, 31);
+  shared::CENTER(con, "Processing User Data File....Please Wait....", 11, kWhite + kBlink);
   con.Locate(12, 18);
-  con.Color(8, 0);
+  con.Color(kDarkGrey, kBlack);
   con.Print("User Record #........: ", false);
 
-  if (!shared::DirExists(mainDir)) FixerFatalError(con, 101);
+  if (!shared::DirExists(mainDir)) FixerFatalError(con, kNoMainDirectory);
   const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
-  if (!shared::FileExists(path)) FixerFatalError(con, 102);
+  if (!shared::FileExists(path)) FixerFatalError(con, kNoUserFile);
 
   shared::UserFile file = shared::UserFile::OpenWritableOrReadOnly(path);
   // Another fixer or the editor at work on the same board would undo the
@@ -58,7 +69,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
       int64_t i = first + static_cast<int64_t>(k);
       if (everyCounter || i == count) {
         con.Locate(12, 52);
-        con.Color(15, 0);
+        con.Color(kWhite, kBlack);
         con.Print(shared::NumberChars::Bare(i).view(), true);
       }
       shared::UserRecord& rec = recs[k];
@@ -87,38 +98,52 @@ void Summary(platform::Console& con, int32_t updated, double elapsed) {
   con.Cls();
   con.Locate(12, 1);
   con.NewLine();
-  con.Color(9, 0);
+  con.Color(kLightBlue, kBlack);
   con.Print("Number of Records Updated......:", false);
-  con.Color(15, 0);
+  con.Color(kWhite, kBlack);
   con.Print(shared::ConsoleNumber(updated), true);
   con.NewLine();
   con.Print("Time Elapsed...................:", false);
-  con.Color(14, 0);
+  con.Color(kYellow, kBlack);
   con.Print(StarPicture(elapsed), false);
   con.Print(" Seconds Elapsed", true);
 }
 
 void WaitForKey(platform::Console& con) {
-  shared::CENTER(con, "Press Any Key To Continue....", 20, 10);
+  shared::CENTER(con, "Press Any Key To Continue....", 20, kLightGreen);
   try {
-    // An extended key is NUL and its scan code: take both, so that nothing
-    // of the key is left behind for the shell.
-    if (con.ReadChar() == 0) con.ReadChar();
+    // The whole key, an extended one too: nothing of it is left behind for
+    // the shell.
+    con.ReadKey();
   } catch (const platform::InputEnded&) {
     // No key can come any more: go on as if one had been pressed.
   }
 }
 
 void Credit(platform::Console& con) {
-  con.Color(7, 0);
+  con.Color(kLightGrey, kBlack);
   con.Cls();
-  shared::PrintPieces(
-      con, 12, 25,
-      {{"Tha", 15}, {"nk", 7}, {"s ", 8}, {"F", 15}, {"o", 10}, {"r ", 2}, {"Us", 15}, {"i", 11}, {"ng ", 3}},
-      true);
-  shared::PrintPieces(con, 13, 30, {{"V", 8}, {"a", 7}, {"s", 15}, {"k", 10}, {"e", 2}, {"l", 7}}, true);
-  shared::PrintPieces(con, 14, 33, {{" by ", 7}}, true);
-  shared::PrintPieces(con, 15, 34, {{"Brandell", 8}}, true);
+  shared::PrintPieces(con, 12, 25,
+                      {{"Tha", kWhite},
+                       {"nk", kLightGrey},
+                       {"s ", kDarkGrey},
+                       {"F", kWhite},
+                       {"o", kLightGreen},
+                       {"r ", kGreen},
+                       {"Us", kWhite},
+                       {"i", kLightCyan},
+                       {"ng ", kCyan}},
+                      true);
+  shared::PrintPieces(con, 13, 30,
+                      {{"V", kDarkGrey},
+                       {"a", kLightGrey},
+                       {"s", kWhite},
+                       {"k", kLightGreen},
+                       {"e", kGreen},
+                       {"l", kLightGrey}},
+                      true);
+  shared::PrintPieces(con, 14, 33, {{" by ", kLightGrey}}, true);
+  shared::PrintPieces(con, 15, 34, {{"Brandell", kDarkGrey}}, true);
 }
 
 }  // namespace
@@ -136,48 +161,34 @@ std::string StarPicture(double value) {
 void FixerFatalError(platform::Console& con, int number) {
   using shared::CENTER;
   switch (number) {
-    case 101:
+    case kNoMainDirectory:
       con.Cls();
-      CENTER(con, "I Couldn't Find the Directory Specified on the Command Line.", 3, 10);
-      CENTER(con, "Please Try again with the CORRECT Directory.", 4, 11);
+      CENTER(con, "I Couldn't Find the Directory Specified on the Command Line.", 3, kLightGreen);
+      CENTER(con, "Please Try again with the CORRECT Directory.", 4, kLightCyan);
       break;
-    case 102:
+    case kNoUserFile:
       con.Cls();
-      CENTER(con, "Sorry, but The User File Does NOT exist in the Path Specified.", 3, 9);
-      CENTER(con, "Please Try Again With a Corrected Path.", 4, 10);
+      CENTER(con, "Sorry, but The User File Does NOT exist in the Path Specified.", 3, kLightBlue);
+      CENTER(con, "Please Try Again With a Corrected Path.", 4, kLightGreen);
       break;
-    case 103:
+    case kNoCommandLine:
       con.Cls();
-      CENTER(con, "You Did Not Specify a Command Line. Try Again.", 5, 9);
-      CENTER(con, "The Correct Syntax is:", 6, 10);
-      CENTER(con, "VASKEL C:\\Dunvik", 8, 15);
-      CENTER(con, "Where C:\\Dunvik is your Main Dunvik Directory!!", 9, 8);
+      CENTER(con, "You Did Not Specify a Command Line. Try Again.", 5, kLightBlue);
+      CENTER(con, "The Correct Syntax is:", 6, kLightGreen);
+      CENTER(con, "VASKEL C:\\Dunvik", 8, kWhite);
+      CENTER(con, "Where C:\\Dunvik is your Main Dunvik Directory!!", 9, kDarkGrey);
       break;
-    default: {
-      std::string message = shared::ERRHNDL(number);
+    default:
       con.Cls();
-      con.Locate(2, 5);
-      con.Color(15, 0);
-      con.Print("UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!!", true);
-      con.Locate(4, 6);
-      con.Color(8, 0);
-      con.Print("Error Code..:", false);
-      con.Color(14, 0);
-      con.Print(shared::ConsoleNumber(number), true);
-      con.Locate(5, 6);
-      con.Color(9, 0);
-      con.Print("Error Description..: ", false);
-      con.Color(14, 0);
-      con.Print(message, true);
+      shared::UnexpectedErrorScreen(con, kUnexpectedError, number);
       break;
-    }
   }
   End(1);
 }
 
 void RunFixer(platform::Console& con, const std::string& commandLine) {
   try {
-    if (commandLine.empty()) FixerFatalError(con, 103);
+    if (commandLine.empty()) FixerFatalError(con, kNoCommandLine);
     double start = con.Timer();
     int32_t updated = RecordPass(con, commandLine);
     double elapsed = con.Timer() - start;
@@ -189,7 +200,7 @@ void RunFixer(platform::Console& con, const std::string& commandLine) {
   } catch (const platform::RunTimeError& e) {
     FixerFatalError(con, e.number());
   } catch (const std::bad_alloc&) {
-    FixerFatalError(con, 7);  // "Out of memory"
+    FixerFatalError(con, platform::kOutOfMemory);
   }
   End(0);
 }

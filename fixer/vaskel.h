@@ -8,6 +8,11 @@ namespace fixer {
 // One run of the fixer on the command line; ends by throwing
 // platform::ProgramExit (0 after the credit, 1 after a fatal screen).
 [[noreturn]] void RunFixer(platform::Console& con, const std::string& commandLine);
+// The numbers of the fixer's own fatal screens, beyond the run-time errors.
+inline constexpr int kNoMainDirectory = 101;  // the command line names no directory
+inline constexpr int kNoUserFile = 102;       // the directory holds no MWORK\USERS.DAT
+inline constexpr int kNoCommandLine = 103;
+
 // The fixer's failure handler: clears the screen, draws the screen for the
 // number, and ends the program with status 1.
 [[noreturn]] void FixerFatalError(platform::Console& con, int number);

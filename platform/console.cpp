@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/errors.h"
 
@@ -113,26 +114,49 @@ std::string Console::Date() {
   return backend_.Date();
 }
 
-int Console::ReadChar() {
+int Console::NextByte() {
   backend_.Show(screen_);
   int ch = backend_.NextChar();
   if (ch == kEndOfInput) {
     if (policy_ == EndOfInput::Quit) throw InputEnded{};
-    return 13;
+    return kEnter;
   }
   return ch;
+}
+
+DosKey Console::ReadKey() {
+  int first;
+  if (pendingScan_ >= 0) {
+    // A single-character reader took the NUL of an extended key: its scan
+    // code is what comes next, as the character it is.
+    backend_.Show(screen_);
+    first = std::exchange(pendingScan_, -1);
+  } else {
+    first = NextByte();
+  }
+  if (first == 0) return DosKey::Extended(static_cast<uint8_t>(NextByte()));
+  return DosKey::Char(static_cast<uint8_t>(first));
+}
+
+int Console::ReadKeyByte() {
+  if (pendingScan_ >= 0) {
+    backend_.Show(screen_);
+    return std::exchange(pendingScan_, -1);
+  }
+  DosKey key = ReadKey();
+  if (!key.extended()) return key.ch();
+  pendingScan_ = key.scan();
+  return 0;
 }
 
 std::string Console::ReadLine(bool masked) {
   std::string line;
   for (;;) {
-    int ch = ReadChar();
-    if (ch == 13) break;
-    if (ch == 0) {  // an extended key has no place in a plain line
-      ReadChar();
-      continue;
-    }
-    if (ch == 8) {
+    DosKey key = ReadKey();
+    if (key.extended()) continue;  // an extended key has no place in a plain line
+    int ch = key.ch();
+    if (ch == kEnter) break;
+    if (ch == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       if (screen_.col > 1) {

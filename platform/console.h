@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/dos_key.h"
 #include "platform/screen.h"
 #include "platform/slow_operation.h"
 
@@ -37,8 +38,14 @@ class Console {
   void Border(int colour);
   void Bell();
 
-  // Keys, as DOS delivers them: a character, or NUL then the scan code.
-  int ReadChar();
+  // The next key, whole: a character or an extended key.
+  DosKey ReadKey();
+  // The keys as a reader of single characters took them from the DOS key
+  // stream: an extended key is NUL on one read and its scan code on the
+  // next, whatever reads next. Only the readers that act on each of the two
+  // read keys so (the record screen's prompt, the menus and questions that
+  // wait for a letter).
+  int ReadKeyByte();
   // The console's plain line input: echoes each character (or one "*" for
   // it when masked), Backspace erases, Enter ends it and the cursor moves to
   // the next row.
@@ -57,11 +64,13 @@ class Console {
 
  private:
   void Put(uint8_t ch);
+  int NextByte();
   void ScrollUp();
 
   Backend& backend_;
   EndOfInput policy_;
   Screen screen_;
+  int pendingScan_ = -1;  // the half of an extended key ReadKeyByte still owes
   // A change held back by the backend's pace reaches the terminal before a
   // slow file operation, not after it.
   SlowOperationWatch watch_;

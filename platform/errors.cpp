@@ -7,29 +7,29 @@ namespace platform {
 int ErrorNumberForErrno(int err, bool inDirectoryPart) {
   switch (err) {
     case ENOENT:
-      return inDirectoryPart ? 76 : 53;
+      return inDirectoryPart ? kPathNotFound : kFileNotFound;
     case ENOTDIR:
       // Some component before the last is a plain file: the path is wrong,
       // not the file's name.
-      return 76;
+      return kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-      return 70;
+      return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:  // the file cannot grow any more: to the program, a full disk
-      return 61;
+      return kDiskFull;
     case EIO:
-      return 57;
+      return kDeviceIoError;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return kTooManyFiles;
     case ENAMETOOLONG:
     case EINVAL:
-      return 64;
+      return kBadFileName;
     default:
-      return 75;
+      return kPathFileAccessError;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_descriptor.h"
 #include "platform/host_file.h"
 #include "platform/new_file.h"
 #include "platform/slow_operation.h"
@@ -45,27 +46,15 @@ ssize_t ReadBlock(int fd, char* buf, size_t n) {
   return static_cast<ssize_t>(got);
 }
 
-// The bytes stored, or -1 with errno. An injected short write stores half.
-ssize_t WriteBlock(int fd, const char* buf, size_t n) {
-  int err = faults::Take(faults::Op::Write);
-  if (err > 0) {
-    errno = err;
+// The bytes stored at offset, or -1 with errno. A disk that fills in the
+// middle of a block: what was stored counts.
+ssize_t WriteBlock(int fd, const char* buf, size_t n, off_t offset) {
+  hostfile::WriteOutcome out = hostfile::WriteAt(fd, buf, n, offset);
+  if (out.stored == 0 && out.err != 0) {
+    errno = out.err;
     return -1;
   }
-  if (err < 0) n /= 2;
-  size_t put = 0;
-  while (put < n) {
-    ssize_t w = ::write(fd, buf + put, n - put);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) {
-      // A disk that fills in the middle of a block: what was stored counts.
-      if (put > 0) break;
-      return -1;
-    }
-    if (w == 0) break;
-    put += static_cast<size_t>(w);
-  }
-  return static_cast<ssize_t>(put);
+  return static_cast<ssize_t>(out.stored);
 }
 
 int SyncFile(int fd) {
@@ -88,13 +77,15 @@ int ProtectLikeSource(int fd, const struct stat& info) {
 // The copy itself, into the temporary file; on failure the code.
 int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   char buf[kBlock];
+  off_t at = 0;
   for (;;) {
     ssize_t got = ReadBlock(src, buf, kBlock);
     if (got < 0) return errno;
     if (got == 0) break;
-    ssize_t put = WriteBlock(dst.fd(), buf, static_cast<size_t>(got));
+    ssize_t put = WriteBlock(dst.fd(), buf, static_cast<size_t>(got), at);
     if (put < 0) return errno;
     if (put < got) return kCopyShortWrite;
+    at += put;
     if (static_cast<size_t>(got) < kBlock) break;
   }
   // A full disk or a bad device may only show when the data reach the
@@ -124,7 +115,7 @@ int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& 
   if (!NoHardLinks(errno)) return errno;
   if (::renameat2(dirFd, from, dirFd, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (!NoRenameFlags(errno)) return errno;
-    newfile::Fd claim(::openat(dirFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor claim(::openat(dirFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!claim.ok()) return errno;
     claim.Close();
     if (::renameat(dirFd, from, dirFd, to.c_str()) != 0) {
@@ -148,13 +139,13 @@ int CopyFileKeepingTime(std::string_view source, std::string_view target) {
   // A FIFO, a device, a directory or a kernel pseudo-file by the source's
   // name is no user file to copy (its copy might never end): it counts as a
   // source that is not there.
-  newfile::Fd in(OpenSource(*src));
+  FileDescriptor in(OpenSource(*src));
   if (!in.ok()) return errno;
   struct stat info;
   if (::fstat(in.get(), &info) != 0) return errno;
 
   newfile::PathParts parts = newfile::SplitPath(*dstPath);
-  newfile::Fd dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok()) return errno;
   newfile::RemoveLeftovers(dir.get(), parts.name);
   newfile::TempFile tmp(dir.get(), parts.name);

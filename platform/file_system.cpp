@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "platform/file_descriptor.h"
 #include "platform/host_file.h"
 
 namespace platform {
@@ -21,10 +22,7 @@ bool CanOpenForReading(std::string_view dosPath) {
   if (faults::Take(faults::Op::Open)) return false;
   // The same open as the one that would follow, so that whatever this
   // answers yes for, that open takes.
-  int fd = hostfile::OpenRegular(*host, O_RDONLY);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return FileDescriptor(hostfile::OpenRegular(*host, O_RDONLY)).ok();
 }
 
 bool IsDirectory(std::string_view dosPath) {

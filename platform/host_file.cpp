@@ -93,12 +93,28 @@ int OpenErrorNumber(const std::string& hostPath, int err) {
 int OpenExisting(std::string_view dosPath, int flags) {
   auto host = ResolveDosPath(dosPath);
   // A drive with no mapping is a path that leads nowhere.
-  if (!host) throw RunTimeError(76);
-  if (host->empty()) throw RunTimeError(64);
+  if (!host) throw RunTimeError(kPathNotFound);
+  if (host->empty()) throw RunTimeError(kBadFileName);
   if (int injected = faults::Take(faults::Op::Open)) throw RunTimeError(OpenErrorNumber(*host, injected < 0 ? EIO : injected));
   int fd = OpenRegular(*host, flags);
   if (fd < 0) throw RunTimeError(OpenErrorNumber(*host, errno));
   return fd;
+}
+
+WriteOutcome WriteAt(int fd, const void* buf, size_t size, off_t offset) {
+  int injected = faults::Take(faults::Op::Write);
+  if (injected > 0) return {0, injected};
+  const size_t want = injected < 0 ? size / 2 : size;
+  const auto* bytes = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < want) {
+    ssize_t w = ::pwrite(fd, bytes + done, want - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return {done, errno};
+    if (w == 0) break;
+    done += static_cast<size_t>(w);
+  }
+  return {done, 0};
 }
 
 void Fail(int err) { throw RunTimeError(ErrorNumberForErrno(err)); }

@@ -1,6 +1,9 @@
 #pragma once
 // What the file modules of platform/ share: opening a DOS path on the host
 // and turning a failed host call into its run-time error.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,20 @@ int OpenExisting(std::string_view dosPath, int flags);
 // The run-time error for a failed open of hostPath with errno err: tells a
 // missing file from a missing directory on the way to it.
 int OpenErrorNumber(const std::string& hostPath, int err);
+
+// How far a write came: the bytes stored, and the errno of the write call
+// that failed (0 when none did).
+struct WriteOutcome {
+  size_t stored;
+  int err;
+};
+
+// The one write loop of the platform: size bytes from buf at offset, the
+// call repeated after a signal and after a write that stored only part, up
+// to the first call that fails or stores nothing. Each caller decides what a
+// short or failed write comes to. An injected fault stands for the whole
+// write: an error stores nothing, a short write stores half and stops.
+WriteOutcome WriteAt(int fd, const void* buf, size_t size, off_t offset);
 
 // Throws the RunTimeError for a failed host call other than an open.
 [[noreturn]] void Fail(int err);

@@ -7,7 +7,6 @@
 namespace platform {
 namespace {
 
-constexpr unsigned char kEsc = 0x1b;
 // A sequence longer than any key's is noise: it is dropped at this length,
 // whether the rest has come or not, rather than waited on for ever.
 constexpr size_t kLongestSequence = 32;

@@ -8,8 +8,8 @@
 namespace platform {
 namespace {
 
-DosKey Char(uint8_t c) { return DosKey{1, {c, 0}}; }
-DosKey Scan(uint8_t code) { return code == 0 ? DosKey{} : DosKey{2, {0, code}}; }
+DosKey Char(uint8_t c) { return DosKey::Char(c); }
+DosKey Scan(uint8_t code) { return code == 0 ? DosKey{} : DosKey::Extended(code); }
 
 // The scan codes of the extended keys, plain and with Shift, Ctrl and Alt,
 // as the enhanced DOS keyboard gave them; 0 where it gave none. Shift left

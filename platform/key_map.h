@@ -1,7 +1,7 @@
 #pragma once
 // Terminal keys turned into the DOS key stream: a character, or NUL and the
 // scan code of an extended key.
-#include <cstdint>
+#include "platform/dos_key.h"
 
 namespace platform {
 
@@ -16,14 +16,8 @@ enum class TermKey {
 // precedence over Ctrl, and Ctrl over Shift, when several were held.
 enum class Modifier { None, Shift, Ctrl, Alt };
 
-// The bytes one key puts in the DOS key stream: none (the key has no DOS
-// code and is dropped), one character, or NUL and a scan code.
-struct DosKey {
-  int count = 0;
-  uint8_t bytes[2] = {0, 0};
-  bool operator==(const DosKey&) const = default;
-};
-
+// What each key becomes: a DosKey, or none when the key has no DOS code and
+// is dropped.
 DosKey DosKeyFor(TermKey key, Modifier mod = Modifier::None);
 // A character the terminal sent (a Unicode code point).
 DosKey DosKeyForChar(char32_t ch);

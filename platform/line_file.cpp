@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "platform/file_descriptor.h"
 #include "platform/host_file.h"
 
 namespace platform {
@@ -16,21 +17,16 @@ namespace {
 // is error 14 "Out of string space", as LINE INPUT stopped on it, before
 // anything more of the file is read.
 constexpr size_t kLongestString = 32767;
-constexpr int kOutOfStringSpace = 14;
 
 void Append(std::string& line, char c) {
   if (line.size() == kLongestString) throw RunTimeError(kOutOfStringSpace);
   line.push_back(c);
 }
 
-struct Fd {
-  int fd;
-  ~Fd() { ::close(fd); }
-};
 }  // namespace
 
 std::vector<std::string> ReadLines(std::string_view dosPath, size_t maxLines) {
-  Fd file{hostfile::OpenExisting(dosPath, O_RDONLY)};
+  FileDescriptor file(hostfile::OpenExisting(dosPath, O_RDONLY));
   std::vector<std::string> lines;
   std::string line;
   bool pending = false;  // a line has begun and not yet ended
@@ -38,7 +34,7 @@ std::vector<std::string> ReadLines(std::string_view dosPath, size_t maxLines) {
   char buf[4096];
   while (lines.size() < maxLines) {
     if (int injected = faults::Take(faults::Op::Read)) hostfile::Fail(injected < 0 ? EIO : injected);
-    ssize_t r = ::read(file.fd, buf, sizeof buf);
+    ssize_t r = ::read(file.get(), buf, sizeof buf);
     if (r < 0) {
       if (errno == EINTR) continue;
       hostfile::Fail(errno);

@@ -24,21 +24,6 @@ bool AllDigits(std::string_view s) {
 }
 }  // namespace
 
-Fd::~Fd() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void Fd::Reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
-int Fd::Close() {
-  int rc = ::close(fd_);
-  fd_ = -1;
-  return rc;
-}
-
 PathParts SplitPath(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   if (slash == std::string::npos) return {".", hostPath};

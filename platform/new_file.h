@@ -10,25 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform::newfile {
-
-// An open descriptor that is closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd();
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now; 0 or -1 with errno, as close(2).
-  int Close();
-  // Takes over fd (an open one it held is closed).
-  void Reset(int fd);
-
- private:
-  int fd_;
-};
 
 // A host path split into its directory and its last component.
 struct PathParts {
@@ -64,7 +48,7 @@ class TempFile {
   int dirFd_;
   std::string final_;
   std::string name_;
-  Fd fd_;
+  FileDescriptor fd_;
 };
 
 // True when anything at all stands at the DOS path: a file, a directory, or

@@ -1,5 +1,6 @@
 #include "platform/plain_backend.h"
 
+#include "platform/dos_key.h"
 #include "platform/terminal_clock.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ int PlainBackend::NextChar() {
   }
   // Input made as text lines ends each answer with a line feed, where the
   // keyboard sent Enter.
-  if (ch == '\n') return 13;
+  if (ch == '\n') return kEnter;
   return ch;
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -19,7 +18,7 @@ namespace platform {
 
 namespace {
 off_t RecordOffset(int64_t n, size_t recordSize) {
-  if (n < 1) throw RunTimeError(63);
+  if (n < 1) throw RunTimeError(kBadRecordNumber);
   return static_cast<off_t>((n - 1) * static_cast<int64_t>(recordSize));
 }
 
@@ -28,9 +27,6 @@ struct stat StatOf(int fd) {
   if (fstat(fd, &st) != 0) hostfile::Fail(errno);
   return st;
 }
-
-constexpr int kPathFileAccessError = 75;
-constexpr int kPathNotFound = 76;
 
 // A file removed, or another renamed over its name, while it is held open
 // still takes writes, and they go where nobody will ever read them: the
@@ -53,22 +49,16 @@ void RefuseVanishedFile(const struct stat& st, const std::string& hostPath) {
   if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) throw RunTimeError(kPathFileAccessError);
 }
 
-// One positioned write of the whole span: a write that stores less than it
-// was given is a full disk, and nothing is retried. st is the file as it
-// stands now.
+// A positioned write of the whole span: one that could store only part of
+// it is a full disk, whatever the call after the part said. st is the file
+// as it stands now.
 void WriteOnce(int fd, const struct stat& st, const std::string& hostPath, const uint8_t* buf, size_t size,
                off_t offset) {
   if (size == 0) return;
   RefuseVanishedFile(st, hostPath);
-  int injected = faults::Take(faults::Op::Write);
-  if (injected > 0) hostfile::Fail(injected);
-  size_t want = injected < 0 ? size / 2 : size;
-  ssize_t done;
-  do {
-    done = pwrite(fd, buf, want, offset);
-  } while (done < 0 && errno == EINTR);
-  if (done < 0) hostfile::Fail(errno);
-  if (static_cast<size_t>(done) < size) throw RunTimeError(61);
+  hostfile::WriteOutcome out = hostfile::WriteAt(fd, buf, size, offset);
+  if (out.stored == 0 && out.err != 0) hostfile::Fail(out.err);
+  if (out.stored < size) throw RunTimeError(kDiskFull);
 }
 }  // namespace
 
@@ -81,41 +71,22 @@ RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess a
   if (access_ == FileAccess::ReadWrite) hostPath_ = ResolveDosPath(dosPath).value_or(std::string());
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      recordSize_(other.recordSize_),
-      access_(other.access_),
-      hostPath_(std::move(other.hostPath_)) {}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    recordSize_ = other.recordSize_;
-    access_ = other.access_;
-    hostPath_ = std::move(other.hostPath_);
-  }
-  return *this;
-}
-
-RecordFile::~RecordFile() { Close(); }
-
 int64_t RecordFile::Length() const {
-  if (fd_ < 0) throw RunTimeError(52);  // "Bad file name or number": no file open
-  return static_cast<int64_t>(StatOf(fd_).st_size);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);  // no file open
+  return static_cast<int64_t>(StatOf(fd_.get()).st_size);
 }
 
 void RecordFile::Read(int64_t n, uint8_t* buf) const { ReadRange(n, 1, buf); }
 
 void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   off_t offset = RecordOffset(first, recordSize_);
   if (count <= 0) return;
   if (int injected = faults::Take(faults::Op::Read)) hostfile::Fail(injected < 0 ? EIO : injected);
   const size_t size = static_cast<size_t>(count) * recordSize_;
   size_t got = 0;
   while (got < size) {
-    ssize_t r = pread(fd_, buf + got, size - got, offset + static_cast<off_t>(got));
+    ssize_t r = pread(fd_.get(), buf + got, size - got, offset + static_cast<off_t>(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       hostfile::Fail(errno);
@@ -127,9 +98,9 @@ void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
 }
 
 void RecordFile::Write(int64_t n, const uint8_t* buf) {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   off_t offset = RecordOffset(n, recordSize_);
-  WriteOnce(fd_, StatOf(fd_), hostPath_, buf, recordSize_, offset);
+  WriteOnce(fd_.get(), StatOf(fd_.get()), hostPath_, buf, recordSize_, offset);
 }
 
 void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
@@ -138,34 +109,34 @@ void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
 }
 
 void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   if (runs.empty()) return;
   for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
-  struct stat st = StatOf(fd_);
+  struct stat st = StatOf(fd_.get());
   int64_t length = static_cast<int64_t>(st.st_size);
   for (const RecordRun& run : runs) {
     off_t offset = RecordOffset(run.first, recordSize_);
     if (offset >= length) continue;
     int64_t size = run.count * static_cast<int64_t>(recordSize_);
     auto held = static_cast<size_t>(std::min<int64_t>(size, length - offset));
-    WriteOnce(fd_, st, hostPath_, run.bytes, held, offset);
+    WriteOnce(fd_.get(), st, hostPath_, run.bytes, held, offset);
   }
 }
 
 void RecordFile::CheckNotVanished() const {
-  if (fd_ < 0) throw RunTimeError(52);
-  RefuseVanishedFile(StatOf(fd_), hostPath_);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
+  RefuseVanishedFile(StatOf(fd_.get()), hostPath_);
 }
 
 void RecordFile::Sync() {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   BeforeSlowOperation();
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
-  if (fdatasync(fd_) != 0) hostfile::Fail(errno);
+  if (fdatasync(fd_.get()) != 0) hostfile::Fail(errno);
 }
 
 LockOutcome RecordFile::TryLock() {
-  if (fd_ < 0) throw RunTimeError(52);
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   struct flock lk {};
   lk.l_type = access_ == FileAccess::ReadOnly ? F_RDLCK : F_WRLCK;
   lk.l_whence = SEEK_SET;
@@ -177,7 +148,7 @@ LockOutcome RecordFile::TryLock() {
     errno = injected < 0 ? ENOLCK : injected;
   } else {
     do {
-      r = fcntl(fd_, F_OFD_SETLK, &lk);
+      r = fcntl(fd_.get(), F_OFD_SETLK, &lk);
     } while (r != 0 && errno == EINTR);
   }
   if (r == 0) return LockOutcome::Locked;
@@ -191,8 +162,7 @@ LockOutcome RecordFile::TryLock() {
 void RecordFile::Close() {
   // Every write went out with its own call and is flushed where it has to
   // be; a close has nothing left that could fail to reach the file.
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 // How a record file is opened: for reading and writing as DOS random access
@@ -33,13 +35,10 @@ class RecordFile {
  public:
   RecordFile() = default;
   RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite);
-  RecordFile(RecordFile&&) noexcept;
-  RecordFile& operator=(RecordFile&&) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
+  RecordFile(RecordFile&&) noexcept = default;
+  RecordFile& operator=(RecordFile&&) noexcept = default;
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.ok(); }
   int64_t Length() const;
   size_t recordSize() const { return recordSize_; }
   bool readOnly() const { return access_ == FileAccess::ReadOnly; }
@@ -78,7 +77,7 @@ class RecordFile {
   void Close();
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   size_t recordSize_ = 0;
   FileAccess access_ = FileAccess::ReadWrite;
   std::string hostPath_;  // the name a written file was opened by

@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "platform/new_file.h"
@@ -20,24 +21,11 @@ namespace platform {
 
 namespace {
 
-using newfile::Fd;
-
 // Writes bytes from the start of the file. Throws RunTimeError.
 void WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    int injected = faults::Take(faults::Op::Write);
-    if (injected > 0) hostfile::Fail(injected);
-    size_t want = bytes.size() - done;
-    if (injected < 0) want /= 2;
-    ssize_t w = ::pwrite(fd, bytes.data() + done, want, static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      hostfile::Fail(errno);
-    }
-    if (injected < 0 || w == 0) throw RunTimeError(61);
-    done += static_cast<size_t>(w);
-  }
+  hostfile::WriteOutcome out = hostfile::WriteAt(fd, bytes.data(), bytes.size(), 0);
+  if (out.err != 0) hostfile::Fail(out.err);
+  if (out.stored < bytes.size()) throw RunTimeError(kDiskFull);
 }
 
 void Flush(int fd) {
@@ -75,11 +63,11 @@ bool TakeOver(int fd, const struct stat& old) {
 void RewriteInPlace(const std::string& path, std::string_view bytes) {
   if (int injected = faults::Take(faults::Op::Open))
     throw RunTimeError(hostfile::OpenErrorNumber(path, injected < 0 ? EIO : injected));
-  Fd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.ok()) throw RunTimeError(hostfile::OpenErrorNumber(path, errno));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) hostfile::Fail(errno);
-  if (!S_ISREG(st.st_mode)) throw RunTimeError(75);
+  if (!S_ISREG(st.st_mode)) throw RunTimeError(kPathFileAccessError);
   WriteAll(fd.get(), bytes);
   Flush(fd.get());
   if (static_cast<size_t>(st.st_size) > bytes.size()) {
@@ -94,16 +82,16 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
 void ReplaceFile(std::string_view dosPath, std::string_view bytes) {
   BeforeSlowOperation();
   auto resolved = ResolveDosPath(dosPath);
-  if (!resolved) throw RunTimeError(76);
-  if (resolved->empty()) throw RunTimeError(64);
+  if (!resolved) throw RunTimeError(kPathNotFound);
+  if (resolved->empty()) throw RunTimeError(kBadFileName);
   std::string target = FileNamedBy(*resolved);
 
   struct stat old;
   bool hadOld = ::stat(target.c_str(), &old) == 0;
-  if (hadOld && !S_ISREG(old.st_mode)) throw RunTimeError(75);
+  if (hadOld && !S_ISREG(old.st_mode)) throw RunTimeError(kPathFileAccessError);
 
   newfile::PathParts parts = newfile::SplitPath(target);
-  Fd dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok()) throw RunTimeError(hostfile::OpenErrorNumber(target, errno));
   newfile::RemoveLeftovers(dir.get(), parts.name);
 

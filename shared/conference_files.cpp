@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "shared/file_tests.h"
+#include "shared/little_endian.h"
 #include "shared/number_format.h"
 
 namespace shared {
@@ -13,7 +14,6 @@ namespace {
 constexpr ConfFileLayout kFileLayout{"MWORK\\FAREA.DAT", 512, 4, 6, 'F', ".USR", 2, 0};
 constexpr ConfFileLayout kMsgLayout{"MWORK\\MCONF.DAT", 100, 10, 12, 'M', ".LMR", 8, 2};
 
-int16_t Int16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 }  // namespace
 
 const ConfFileLayout& LayoutOf(ConfKind kind) { return kind == ConfKind::File ? kFileLayout : kMsgLayout; }
@@ -36,7 +36,7 @@ ConfDefinition ConfDefinitionFile::Read(int64_t k) const {
   std::vector<uint8_t> buf(layout.definitionSize);
   file_.Read(k, buf.data());
   ConfDefinition def;
-  def.PrivateFlag = Int16At(buf.data() + layout.privateFlagAt);
+  def.PrivateFlag = shared::LoadInt16(buf.data() + layout.privateFlagAt);
   def.ConfName.assign(reinterpret_cast<const char*>(buf.data() + layout.confNameAt), kConfNameSize);
   return def;
 }
@@ -55,13 +55,10 @@ std::optional<std::string> AccessFilePath(const BoardPaths& board, ConfKind kind
   return board.File("MWORK\\" + *name);
 }
 
-int16_t AccessRecord::Access() const { return Int16At(bytes.data() + LayoutOf(kind).accessAt); }
+int16_t AccessRecord::Access() const { return shared::LoadInt16(bytes.data() + LayoutOf(kind).accessAt); }
 
 void AccessRecord::SetAccess(int16_t value) {
-  auto v = static_cast<uint16_t>(value);
-  int at = LayoutOf(kind).accessAt;
-  bytes[at] = static_cast<uint8_t>(v);
-  bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+  shared::StoreInt16(bytes.data() + LayoutOf(kind).accessAt, value);
 }
 
 std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user) {

@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "platform/dos_colours.h"
 #include "shared/number_format.h"
 
 namespace shared {
+
+using namespace platform::colours;
 
 void CENTER(platform::Console& con, std::string_view text, int row, int colour) {
   int column = 40 - static_cast<int>(RoundHalfEven(static_cast<double>(text.size()) / 2.0));
   con.Locate(row, column);
   con.ShowCursor(false);
-  con.Color(colour == 0 ? 7 : colour, 0);
+  con.Color(colour == kBlack ? kLightGrey : colour, kBlack);
   con.Print(text, true);
 }
 
@@ -19,9 +22,13 @@ void ClearLine(platform::Console& con, int row) {
   con.Print(std::string(80, ' '), true);
 }
 
+void ClearLine(platform::Console& con, int first, int last) {
+  for (int row = first; row <= last; ++row) ClearLine(con, row);
+}
+
 void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd) {
   for (const Piece& p : pieces) {
-    con.Color(p.colour, 0);
+    con.Color(p.colour, kBlack);
     con.Print(p.text, false);
   }
   if (lineEnd) con.NewLine();
@@ -35,10 +42,14 @@ void PrintPieces(platform::Console& con, int row, int col, std::initializer_list
 
 void InUseScreen(platform::Console& con) {
   // In black whatever colours the screen was left in, as every final screen.
-  con.Color(7, 0);
+  con.Color(kLightGrey, kBlack);
   con.Cls();
-  CENTER(con, "USERS.DAT is in use by another program.", 12, 12);
-  CENTER(con, "Close it and try again.", 13, 7);
+  CENTER(con, "USERS.DAT is in use by another program.", 12, kLightRed);
+  CENTER(con, "Close it and try again.", 13, kLightGrey);
+}
+
+int RandomColour(platform::Random& rnd, int top) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(rnd.Next()) * static_cast<double>(top)));
 }
 
 void DELAY(platform::Console& con, int seconds) {

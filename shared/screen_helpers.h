@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/random.h"
 
 namespace shared {
 
@@ -12,6 +13,8 @@ namespace shared {
 void CENTER(platform::Console& con, std::string_view text, int row, int colour);
 // 80 blanks over the row in the current colours, then a line end.
 void ClearLine(platform::Console& con, int row);
+// Rows first to last, each as above, in increasing order.
+void ClearLine(platform::Console& con, int first, int last);
 // A text of a screen item in its own colour; items are made of pieces
 // printed one after another on black.
 struct Piece {
@@ -24,6 +27,9 @@ void PrintPieces(platform::Console& con, int row, int col, std::initializer_list
 // The screen of a program that finds USERS.DAT held by another one: the
 // screen cleared, the two lines centred. The caller then ends with status 1.
 void InUseScreen(platform::Console& con);
+// A colour drawn at random: the next number from [0, 1) times top, rounded
+// half to even (0 to top). The product is taken exactly, whatever the top.
+int RandomColour(platform::Random& rnd, int top);
 // Wait whole seconds (a wait that spans midnight still ends on time).
 void DELAY(platform::Console& con, int seconds);
 

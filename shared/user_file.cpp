@@ -19,7 +19,7 @@ UserFile UserFile::OpenWritableOrReadOnly(std::string_view dosPath) {
 int64_t UserFile::Count() const { return RoundedCount(file_.Length(), UserRecord::kSize); }
 
 void UserFile::ReadRecord(int64_t n, UserRecord& rec) const {
-  if (n < 1) throw platform::RunTimeError(63);
+  if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
   file_.Read(n, rec.data());
 }
 
@@ -28,18 +28,18 @@ void UserFile::ReadRecord(int64_t n, UserRecord& rec) const {
 static_assert(sizeof(UserRecord) == UserRecord::kSize && std::is_trivially_copyable_v<UserRecord>);
 
 void UserFile::ReadRecords(int64_t first, std::span<UserRecord> recs) const {
-  if (first < 1) throw platform::RunTimeError(63);
+  if (first < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
   file_.ReadRange(first, static_cast<int64_t>(recs.size()), reinterpret_cast<uint8_t*>(recs.data()));
 }
 
 void UserFile::WriteRecord(int64_t n, const UserRecord& rec) {
-  if (n < 1) throw platform::RunTimeError(63);
+  if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
   file_.Write(n, rec.data());
   file_.Sync();
 }
 
 void UserFile::WriteRecordWithin(int64_t n, const UserRecord& rec) {
-  if (n < 1) throw platform::RunTimeError(63);
+  if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
   file_.WriteWithin(n, rec.data());
 }
 

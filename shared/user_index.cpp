@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
 #include "shared/namecas2.h"
+#include "shared/little_endian.h"
 #include "shared/number_format.h"
 #include "shared/qsrtlng.h"
 
@@ -33,18 +34,16 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 UserIndexEntry DecodeEntry(const uint8_t* p) {
   UserIndexEntry e;
-  e.NameCrc = static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                   uint32_t{p[3]} << 24);
-  e.RecordNo = static_cast<int16_t>(p[4] | p[5] << 8);
+  e.NameCrc = shared::LoadInt32(p);
+  e.RecordNo = shared::LoadInt16(p + 4);
   return e;
 }
 
 void EncodeEntry(const UserIndexEntry& e, std::string& out) {
-  auto crc = static_cast<uint32_t>(e.NameCrc);
-  auto rec = static_cast<uint16_t>(e.RecordNo);
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(crc >> (8 * k)));
-  out.push_back(static_cast<char>(rec));
-  out.push_back(static_cast<char>(rec >> 8));
+  uint8_t bytes[kEntrySize];
+  shared::StoreInt32(bytes, e.NameCrc);
+  shared::StoreInt16(bytes + 4, e.RecordNo);
+  out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // The board looks names up by bisecting on the key read as unsigned; equal
@@ -73,7 +72,7 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
   }
   int64_t length = probe.Length();
   // The count is a 16-bit number, as the start-up's counts are.
-  if (RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(6);
+  if (RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(platform::kOverflow);
   std::string bytes(static_cast<size_t>(length), '\0');
   if (length > 0) {
     platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);

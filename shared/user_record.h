@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/little_endian.h"
+
 namespace shared {
 
 struct TextField {
@@ -53,23 +55,10 @@ class UserRecord {
  public:
   static constexpr int kSize = 256;
 
-  int16_t Get(Int16Field f) const {
-    return static_cast<int16_t>(bytes_[f.offset] | bytes_[f.offset + 1] << 8);
-  }
-  int32_t Get(Int32Field f) const {
-    uint32_t v = uint32_t{bytes_[f.offset]} | uint32_t{bytes_[f.offset + 1]} << 8 |
-                 uint32_t{bytes_[f.offset + 2]} << 16 | uint32_t{bytes_[f.offset + 3]} << 24;
-    return static_cast<int32_t>(v);
-  }
-  void Set(Int16Field f, int16_t value) {
-    auto v = static_cast<uint16_t>(value);
-    bytes_[f.offset] = static_cast<uint8_t>(v);
-    bytes_[f.offset + 1] = static_cast<uint8_t>(v >> 8);
-  }
-  void Set(Int32Field f, int32_t value) {
-    auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes_[f.offset + i] = static_cast<uint8_t>(v >> (8 * i));
-  }
+  int16_t Get(Int16Field f) const { return LoadInt16(bytes_.data() + f.offset); }
+  int32_t Get(Int32Field f) const { return LoadInt32(bytes_.data() + f.offset); }
+  void Set(Int16Field f, int16_t value) { StoreInt16(bytes_.data() + f.offset, value); }
+  void Set(Int32Field f, int32_t value) { StoreInt32(bytes_.data() + f.offset, value); }
 
   // The bytes before the first NUL, or the whole field when it has none.
   std::string FieldText(TextField f) const;

@@ -370,7 +370,7 @@ TEST(TerminalBackend, KeysTypedDuringASleepAreKept) {
   auto start = std::chrono::steady_clock::now();
   rig.con->Sleep(0.2);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(195));
-  EXPECT_EQ(rig.con->ReadChar(), 'k');
+  EXPECT_EQ(rig.con->ReadKey(), platform::DosKey::Char('k'));
 }
 
 TEST(TerminalBackend, ASmallTerminalGetsANoticeAndKeysWait) {

@@ -142,9 +142,9 @@ TEST(PlainBackend, EndOfInputOnAConsoleThatQuitsOrPressesEnter) {
   std::FILE* out = std::tmpfile();
   platform::PlainBackend backend(in, out, true);
   platform::Console quits(backend, platform::EndOfInput::Quit);
-  EXPECT_THROW(quits.ReadChar(), platform::InputEnded);
+  EXPECT_THROW(quits.ReadKey(), platform::InputEnded);
   platform::Console presses(backend, platform::EndOfInput::PressEnter);
-  EXPECT_EQ(presses.ReadChar(), 13);
+  EXPECT_EQ(presses.ReadKey(), platform::DosKey::Char(13));
   std::fclose(in);
   std::fclose(out);
 }
@@ -179,8 +179,8 @@ TEST(PlainBackend, WritesTheScreenAtEachKeyWaitWhenItChanged) {
   platform::PlainBackend backend(in, out, true);
   platform::Console con(backend, platform::EndOfInput::PressEnter);
   con.Print("Summary", true);
-  con.ReadChar();
-  con.ReadChar();
+  con.ReadKey();
+  con.ReadKey();
   con.Cls();
   con.Print("Credit", true);
   con.Finish();

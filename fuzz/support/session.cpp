@@ -42,7 +42,7 @@ SessionEnd RunSession(const std::string& commandLine, std::string_view keys, con
       end.runTimeError = e.number();
       editor::FatalError(st, e.number());
     } catch (const std::bad_alloc&) {
-      editor::FatalError(st, 7);
+      editor::FatalError(st, platform::kOutOfMemory);
     } catch (const platform::InputEnded&) {
       con.Cls();
       end.inputEnded = true;

@@ -12,27 +12,17 @@ board=$E2E_TMP/board
 "$E2E_BUILD/mkboard" "$board" --users 20 --seed 7 >/dev/null
 sums() { (cd "$board" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 
-# wait_until what command...: waits until the command succeeds.
-wait_until() {
-  local what=$1 waited=0
-  shift
-  until "$@"; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$what"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
 # wait_gone text: waits until the text has left the screen (a message's
 # wait is over).
 off_screen() { ! e2e_screen | grep -qF -- "$1"; }
-wait_gone() { wait_until "\"$1\" did not go away" off_screen "$1"; }
+wait_gone() { e2e_wait_or_fail "\"$1\" did not go away" off_screen "$1"; }
 
 # --- The first editor holds the board: a real process without a terminal,
 # waiting for a key that comes through a FIFO held open here.
 mkfifo "$E2E_TMP/keys"
 (cd "$board" && "$E2E_BUILD/corbiel" <"$E2E_TMP/keys" >"$E2E_TMP/first.out" 2>&1; echo $? >"$E2E_TMP/first.status") &
 exec 3>"$E2E_TMP/keys"
-wait_until "the first editor did not reach its record screen" grep -qF "Record Number" "$E2E_TMP/first.out"
+e2e_wait_or_fail "the first editor did not reach its record screen" grep -qF "Record Number" "$E2E_TMP/first.out"
 before=$(sums)
 
 # Not through the FIFO's writer: the terminal's server would keep it open.
@@ -49,7 +39,7 @@ e2e_expect_eq "$(sums)" "$before" "the board after the refused editor"
 
 # The first editor ends at the end of its input; the board is free again.
 exec 3>&-
-wait_until "the first editor did not end" test -e "$E2E_TMP/first.status"
+e2e_wait_or_fail "the first editor did not end" test -e "$E2E_TMP/first.status"
 e2e_expect_eq "$(cat "$E2E_TMP/first.status")" 0 "exit status of the first editor"
 e2e_start -C "$board" "$E2E_BUILD/corbiel"
 e2e_wait_for "Record Number 1 of 20"

@@ -11,25 +11,13 @@ board=$E2E_TMP/board
 users=$board/MWORK/USERS.DAT
 bells=$E2E_TMP/bells
 
-wait_row() {
-  local waited=0
-  until e2e_row "$1" | grep -qE -- "$2"; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "row $1 did not come to match \"$2\""
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+row_matches() { e2e_row "$1" | grep -qE -- "$2"; }
+wait_row() { e2e_wait_until "$E2E_TIMEOUT" row_matches "$1" "$2" || e2e_fail "row $1 did not come to match \"$2\""; }
 
 bell_count() { [ -e "$bells" ] && wc -l <"$bells" || echo 0; }
 
-wait_bells() {
-  local waited=0
-  until [ "$(bell_count)" -ge "$1" ]; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$1 bell(s) expected, $(bell_count) rang"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+rang() { [ "$(bell_count)" -ge "$1" ]; }
+wait_bells() { e2e_wait_until "$E2E_TIMEOUT" rang "$1" || e2e_fail "$1 bell(s) expected, $(bell_count) rang"; }
 
 expect_running() {
   [ -e "$E2E_TMP/status" ] && e2e_fail "$1: the editor ended with status $(cat "$E2E_TMP/status")"

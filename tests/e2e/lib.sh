@@ -77,41 +77,52 @@ e2e_screen_colour() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
 # Row n (1 to 25) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
-# e2e_wait_for text [seconds]: waits until the text is on the screen.
-e2e_wait_for() {
-  local text=$1 limit=${2:-$E2E_TIMEOUT} waited=0
-  until e2e_screen | grep -qF -- "$text"; do
-    if [ "$waited" -ge $((limit * 10)) ]; then
-      e2e_fail "\"$text\" did not appear within ${limit}s"
-    fi
+# e2e_wait_until seconds command...: runs the command every 0.1 s until it
+# succeeds (status 0) or the seconds are over (status 1), so the caller
+# fails with what it waited for:
+#   e2e_wait_until "$E2E_TIMEOUT" on_screen "Done" || e2e_fail "no \"Done\""
+e2e_wait_until() {
+  local limit=$1 waited=0
+  shift
+  until "$@"; do
+    [ "$waited" -lt $((limit * 10)) ] || return 1
     sleep 0.1
     waited=$((waited + 1))
   done
 }
 
-# e2e_wait_file file...: waits until each file is written (not empty).
+# e2e_wait_or_fail what command...: waits the usual time for the command to
+# succeed; fails the test with what otherwise.
+e2e_wait_or_fail() {
+  local what=$1
+  shift
+  e2e_wait_until "$E2E_TIMEOUT" "$@" || e2e_fail "$what"
+}
+
+# Whether the text is on the screen.
+e2e_on_screen() { e2e_screen | grep -qF -- "$1"; }
+
+# e2e_wait_for text [seconds]: waits until the text is on the screen.
+e2e_wait_for() {
+  local limit=${2:-$E2E_TIMEOUT}
+  e2e_wait_until "$limit" e2e_on_screen "$1" || e2e_fail "\"$1\" did not appear within ${limit}s"
+}
+
+# e2e_wait_file [-t seconds] file...: waits until each file is written (not
+# empty).
 e2e_wait_file() {
-  local f waited=0
+  local f limit=$E2E_TIMEOUT
+  if [ "${1:-}" = "-t" ]; then limit=$2; shift 2; fi
   for f; do
-    until [ -s "$f" ]; do
-      [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$f was not written within ${E2E_TIMEOUT}s"
-      sleep 0.1
-      waited=$((waited + 1))
-    done
+    e2e_wait_until "$limit" test -s "$f" || e2e_fail "$f was not written within ${limit}s"
   done
 }
 
 # e2e_wait_exit [seconds]: waits for the program to end and prints its exit
 # status.
 e2e_wait_exit() {
-  local limit=${1:-$E2E_TIMEOUT} waited=0
-  until [ -e "$E2E_TMP/status" ]; do
-    if [ "$waited" -ge $((limit * 10)) ]; then
-      e2e_fail "the program did not end within ${limit}s"
-    fi
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  local limit=${1:-$E2E_TIMEOUT}
+  e2e_wait_until "$limit" test -e "$E2E_TMP/status" || e2e_fail "the program did not end within ${limit}s"
   # Let the terminal settle: the last screen is drawn as the program ends.
   sleep 0.2
   cat "$E2E_TMP/status"

@@ -19,35 +19,23 @@ cp "$index" "$E2E_TMP/index.orig"
 # --- Small helpers ---------------------------------------------------------
 
 # wait_row n text [seconds]: waits until row n holds the text.
+row_holds() { e2e_row "$1" | grep -qF -- "$2"; }
 wait_row() {
-  local limit=${3:-$E2E_TIMEOUT} waited=0
-  until e2e_row "$1" | grep -qF -- "$2"; do
-    [ "$waited" -lt $((limit * 10)) ] || e2e_fail "row $1 did not come to hold \"$2\" within ${limit}s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  local limit=${3:-$E2E_TIMEOUT}
+  e2e_wait_until "$limit" row_holds "$1" "$2" || e2e_fail "row $1 did not come to hold \"$2\" within ${limit}s"
 }
 
 # wait_blank n: waits until row n is blank (a message's wait is over).
-wait_blank() {
-  local waited=0
-  until [ -z "$(e2e_row "$1" | tr -d ' ')" ]; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "row $1 did not clear: \"$(e2e_row "$1")\""
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+row_blank() { [ -z "$(e2e_row "$1" | tr -d ' ')" ]; }
+wait_blank() { e2e_wait_until "$E2E_TIMEOUT" row_blank "$1" || e2e_fail "row $1 did not clear: \"$(e2e_row "$1")\""; }
 
 # wait_field column text: waits until row 21's input field, from its column,
 # holds exactly the text (the pane drops the field's trailing blanks).
 field_at() { e2e_row 21 | python3 -c 'import sys; print(sys.stdin.read().rstrip("\n")[int(sys.argv[1]) - 1:])' "$1"; }
+field_holds() { [ "$(field_at "$1")" = "$2" ]; }
 wait_field() {
-  local waited=0
-  until [ "$(field_at "$1")" = "$2" ]; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "the field did not come to hold \"$2\": \"$(e2e_row 21)\""
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  e2e_wait_until "$E2E_TIMEOUT" field_holds "$1" "$2" ||
+    e2e_fail "the field did not come to hold \"$2\": \"$(e2e_row 21)\""
 }
 
 at_record() { wait_row 14 "Record Number $1 of 20"; }
@@ -63,14 +51,8 @@ cursor_at() {
 }
 
 # expect_cursor row,column what: waits until the cursor stands there.
-expect_cursor() {
-  local waited=0
-  until [ "$(cursor_at)" = "$1" ]; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$2: the cursor is at $(cursor_at), not $1"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+cursor_is() { [ "$(cursor_at)" = "$1" ]; }
+expect_cursor() { e2e_wait_until "$E2E_TIMEOUT" cursor_is "$1" || e2e_fail "$2: the cursor is at $(cursor_at), not $1"; }
 
 # The keys arrive one by one, as typed; the screen shows each step.
 type_slowly() {
@@ -109,12 +91,7 @@ start_corbiel() {
 }
 
 wait_end() {
-  local waited=0
-  until [ -s "$E2E_TMP/rc" ]; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "corbiel did not end within ${E2E_TIMEOUT}s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
+  e2e_wait_until "$E2E_TIMEOUT" test -s "$E2E_TMP/rc" || e2e_fail "corbiel did not end within ${E2E_TIMEOUT}s"
   sleep 0.2
 }
 

@@ -22,24 +22,11 @@ start_noting() {
     stty -a >"$out/after"' signals "$E2E_TMP" "$@"
 }
 
-wait_file() {
-  local waited=0
-  until [ -s "$1" ]; do
-    [ "$waited" -lt 200 ] || e2e_fail "$1 was not written within 20s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+wait_file() { e2e_wait_file -t 20 "$1"; }
 
 # wait_match pattern: a row comes to match the extended regular expression.
-wait_match() {
-  local waited=0
-  until e2e_screen | grep -qE -- "$1"; do
-    [ "$waited" -lt 100 ] || e2e_fail "no row came to match /$1/"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+screen_matches() { e2e_screen | grep -qE -- "$1"; }
+wait_match() { e2e_wait_until 10 screen_matches "$1" || e2e_fail "no row came to match /$1/"; }
 
 # After the signal: the status of a program ended by it, the terminal's
 # modes as they were before the program started.

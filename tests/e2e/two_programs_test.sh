@@ -17,15 +17,6 @@ board "$E2E_TMP/fresh"
 unfixed=$(sums "$E2E_TMP/fresh")
 [ "$fixed" != "$unfixed" ] || e2e_fail "the board has nothing for the fixer to repair"
 
-wait_until() {
-  local what=$1 waited=0
-  shift
-  until "$@"; do
-    [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$what"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
 # True while some process holds a lock on the file (the kernel's table
 # names it by device and inode).
 locked() { grep -q ":$(stat -c %i "$1") " /proc/locks; }
@@ -47,11 +38,11 @@ board "$board"
 # (A sanitizer's runtime would rather be loaded first; it is told not to mind.)
 (cd "$board" && env LD_PRELOAD="$E2E_BUILD/slow_fsync.so" SLOW_FSYNC_MATCH=USERS.DAT SLOW_FSYNC_SECONDS=8 \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$E2E_BUILD/vaskel" . </dev/null >"$E2E_TMP/first.out" 2>&1; echo $? >"$E2E_TMP/first.status") &
-wait_until "the first fixer never took its lock" locked "$board/MWORK/USERS.DAT"
+e2e_wait_or_fail "the first fixer never took its lock" locked "$board/MWORK/USERS.DAT"
 refused "a second fixer" "$E2E_BUILD/vaskel" .
 refused "an editor beside the fixer" "$E2E_BUILD/corbiel"
 e2e_kill
-wait_until "the first fixer did not end" test -e "$E2E_TMP/first.status"
+e2e_wait_or_fail "the first fixer did not end" test -e "$E2E_TMP/first.status"
 e2e_expect_eq "$(cat "$E2E_TMP/first.status")" 0 "exit status of the first fixer"
 grep -qF "Number of Records Updated" "$E2E_TMP/first.out" || e2e_fail "the first fixer gave no summary"
 e2e_expect_eq "$(sums "$board")" "$fixed" "the board after the first fixer's run"
@@ -63,12 +54,12 @@ board "$board"
 mkfifo "$E2E_TMP/keys"
 (cd "$board" && "$E2E_BUILD/corbiel" <"$E2E_TMP/keys" >"$E2E_TMP/editor.out" 2>&1; echo $? >"$E2E_TMP/editor.status") &
 exec 3>"$E2E_TMP/keys"
-wait_until "the editor did not reach its record screen" grep -qF "Record Number" "$E2E_TMP/editor.out"
+e2e_wait_or_fail "the editor did not reach its record screen" grep -qF "Record Number" "$E2E_TMP/editor.out"
 # The editor's own backup is the one file it adds.
 before=$(sums "$board")
 refused "the fixer beside an editor" "$E2E_BUILD/vaskel" . 3>&-
 e2e_expect_eq "$(sums "$board")" "$before" "the board after the refused fixer"
 exec 3>&-
-wait_until "the editor did not end" test -e "$E2E_TMP/editor.status"
+e2e_wait_or_fail "the editor did not end" test -e "$E2E_TMP/editor.status"
 e2e_expect_eq "$(cat "$E2E_TMP/editor.status")" 0 "exit status of the editor"
 echo "ok"
