@@ -1,3 +1,5 @@
+#include "platform/replace_file.h"
+
 // Replacing a whole file (the user name index) without ever leaving half of
 // it, and without taking it away from the accounts that could use it.
 #include <fcntl.h>
@@ -12,7 +14,6 @@
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/file_descriptor.h"
-#include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "platform/new_file.h"
 #include "platform/slow_operation.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/errors.h"
-#include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
 #include "shared/namecas2.h"

@@ -9,7 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
-#include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "platform/line_file.h"
 #include "platform/record_file.h"
 #include "support/test_support.h"

@@ -18,7 +18,7 @@
 
 #include "editor/copyfile.h"
 #include "platform/errors.h"
-#include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "support/dir_entries.h"
 #include "support/other_account.h"
 #include "support/test_support.h"

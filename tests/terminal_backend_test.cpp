@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_text.h"
 #include "support/test_support.h"

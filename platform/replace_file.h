@@ -1,0 +1,18 @@
+#pragma once
+// A whole file written anew without ever leaving half of it on disk.
+#include <string_view>
+
+namespace platform {
+
+// Replace a whole file safely: the bytes go to a new temporary file beside
+// it that takes the old file's owner, group and permission bits, are
+// flushed, and the temporary file is renamed over the old one. Where the new
+// file cannot carry that owner (this account may write the file but not
+// give a file to another), the bytes are written over the old file in
+// place, so that the board's other accounts keep their access. A file named
+// through a symbolic link is replaced where the link points; the link stays.
+// Leftover temporary files of an interrupted replace are removed first.
+// Throws RunTimeError.
+void ReplaceFile(std::string_view dosPath, std::string_view bytes);
+
+}  // namespace platform
