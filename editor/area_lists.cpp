@@ -89,7 +89,9 @@ std::string_view ShownPartWithNul(std::string_view field) {
 
 class AreaList {
  public:
-  AreaList(EditorState& st, const ListKind& kind) : st_(st), con_(st.con), k_(kind) {
+  AreaList(EditorState& st, const ListKind& kind, ListStart start = ListStart::Show)
+      : st_(st), con_(st.con), k_(kind), loadOnly_(start == ListStart::LoadOnly),
+        changeMode_(start == ListStart::ChangeMode) {
     // The tables come from start-up with their final size; a shorter one
     // (a state built by hand) must still not be indexed past its end.
     if (names().size() < static_cast<size_t>(count()) + 1) names().resize(count() + 1);
@@ -114,23 +116,27 @@ class AreaList {
   EditorState& st_;
   platform::Console& con_;
   const ListKind& k_;
+  // Load and rebuild, but draw no list and ask nothing.
+  bool loadOnly_;
+  // The change dialog at once, without the list; the page prompt's E sets
+  // it too, and leaving the dialog clears it.
+  bool changeMode_;
   bool accessChanged_ = false;
 };
 
 void AreaList::Run() {
   for (;;) {
-    if (!st_.ChangeMode) {
-      if (ShowList() == Outcome::OpenDialog) continue;  // ChangeMode is now set
+    if (!changeMode_) {
+      if (ShowList() == Outcome::OpenDialog) continue;  // changeMode_ is now set
     } else {
       ChangeDialog();
     }
-    st_.ChangeMode = false;
+    changeMode_ = false;
     if (accessChanged_) {
       // Show the new state at once, from the first page.
       accessChanged_ = false;
       continue;
     }
-    st_.LoadOnly = false;
     BlankRows(con_, 21, 23);
     return;
   }
@@ -139,7 +145,7 @@ void AreaList::Run() {
 AreaList::Outcome AreaList::ShowList() {
   BlankRows(con_, 3, 13);
   if (!(st_.*k_.loaded)) Load();
-  if (!st_.LoadOnly) {
+  if (!loadOnly_) {
     con_.Locate(3, 1);
     if (k_.hideCursorForHeader) con_.ShowCursor(false);
     con_.Color(4, 2);
@@ -165,19 +171,19 @@ AreaList::Outcome AreaList::ShowList() {
         ended = true;
         break;
       }
-      if (!st_.LoadOnly) DrawEntry(i, 3 + r);
+      if (!loadOnly_) DrawEntry(i, 3 + r);
       if (i % kPageSize == 0) {
         r = 0;
         break;
       }
       if (i >= count()) break;
     }
-    if (privateCount == 0 && !st_.LoadOnly) {
+    if (privateCount == 0 && !loadOnly_) {
       con_.Locate(8, 38);
       con_.Color(31, 0);
       con_.Print("None", true);
     }
-    if (st_.LoadOnly || ended || i >= count() || privateCount == i) return Outcome::Done;
+    if (loadOnly_ || ended || i >= count() || privateCount == i) return Outcome::Done;
 
     int key;
     do {
@@ -189,7 +195,7 @@ AreaList::Outcome AreaList::ShowList() {
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
-      st_.ChangeMode = true;
+      changeMode_ = true;
       return Outcome::OpenDialog;
     }
     if (key == 'Q') return Outcome::Done;
@@ -296,7 +302,10 @@ void AreaList::ChangeDialog() {
     access->SetAccess(1);
   bool written = WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
   BlankRows(con_, 21, 23);
-  if (!written) return RefuseReadOnlyBoard(st_);
+  if (!written) {
+    RefuseReadOnlyBoard(st_);
+    return;
+  }
   accessChanged_ = true;
 }
 
@@ -323,8 +332,8 @@ bool AreaList::CheckChoice(std::string_view text) {
 
 }  // namespace
 
-void FileAreaList(EditorState& st) { AreaList(st, kFileList).Run(); }
-void MsgAreaList(EditorState& st) { AreaList(st, kMsgList).Run(); }
+void FileAreaList(EditorState& st, ListStart start) { AreaList(st, kFileList, start).Run(); }
+void MsgAreaList(EditorState& st, ListStart start) { AreaList(st, kMsgList, start).Run(); }
 bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kFileList).CheckChoice(text); }
 bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
 

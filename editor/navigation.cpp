@@ -1,54 +1,33 @@
+// The commands that choose the record shown, the quit, and the keys of the
+// record screen that edit nothing.
 #include <algorithm>
 #include <string>
 
 #include "editor/bkinput.h"
 #include "editor/editing_frame.h"
-#include "editor/handle_record_command.h"
+#include "editor/field_rules.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
 #include "editor/record_choice.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
-#include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
 
 namespace editor {
 
-namespace {
-
-void NextRecord(EditorState& st) {
-  int next = st.CurrentRecord + 1;
-  st.CurrentRecord = static_cast<int16_t>(next > st.UserCount ? 1 : next);
+int16_t SteppedRecord(int16_t current, int step, int16_t count) {
+  int next = current + step;
+  if (next > count) return 1;
+  if (next < 1) return count;
+  return static_cast<int16_t>(next);
 }
-
-void PreviousRecord(EditorState& st) {
-  int previous = st.CurrentRecord - 1;
-  st.CurrentRecord = static_cast<int16_t>(previous < 1 ? st.UserCount : previous);
-}
-
-void GoToRecord(EditorState& st) {
-  if (auto record = AskRecordNumber(st)) st.CurrentRecord = *record;
-}
-
-void FindUser(EditorState& st) {
-  if (auto record = AskUserByName(st)) st.CurrentRecord = *record;
-}
-
-// Every change went to the file when it was made: there is nothing to save
-// and nothing to ask.
-[[noreturn]] void Quit(EditorState& st) {
-  st.con.Cls();
-  throw platform::ProgramExit{0};
-}
-
-}  // namespace
 
 std::optional<int16_t> AskRecordNumber(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
   if (!answer) return std::nullopt;
   double value = NumericValue(*answer);
   if (value == 0 || value > st.UserCount || value < 0) {
-    RefuseAt(st, 30, "Invalid Record", 9, false, 1);
+    Refuse(st, {"Invalid Record", 30, 9, false, 1});
     return std::nullopt;
   }
   return static_cast<int16_t>(shared::RoundHalfEven(value));
@@ -61,20 +40,48 @@ std::optional<int16_t> AskUserByName(EditorState& st) {
   int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
   for (int i = 1; i <= last; ++i)
     if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);
-  RefuseAt(st, 30, "User NOT Found", 9, false, 1);
+  Refuse(st, {"User NOT Found", 30, 9, false, 1});
   return std::nullopt;
 }
 
-bool RunNavigationCommand(EditorState& st, unsigned char key) {
-  switch (key) {
-    case ']': NextRecord(st); return true;
-    case '[': PreviousRecord(st); return true;
-    case 'R': GoToRecord(st); return true;
-    case 'Q':
-    case 27: Quit(st);
-    case 'F': FindUser(st); return true;
-    default: return false;
-  }
+// Every change went to the file when it was made: there is nothing to save
+// and nothing to ask.
+void QuitProgram(EditorState& st) {
+  st.con.Cls();
+  throw platform::ProgramExit{0};
+}
+
+ScreenAfter NextRecord(EditorState& st) {
+  st.CurrentRecord = SteppedRecord(st.CurrentRecord, +1, st.UserCount);
+  return ScreenAfter::Redraw;
+}
+
+ScreenAfter PreviousRecord(EditorState& st) {
+  st.CurrentRecord = SteppedRecord(st.CurrentRecord, -1, st.UserCount);
+  return ScreenAfter::Redraw;
+}
+
+// A number or a name that chooses no record has been refused: only the
+// prompt comes back.
+ScreenAfter GoToRecord(EditorState& st) {
+  auto record = AskRecordNumber(st);
+  if (!record) return ScreenAfter::KeepScreen;
+  st.CurrentRecord = *record;
+  return ScreenAfter::Redraw;
+}
+
+ScreenAfter FindUser(EditorState& st) {
+  auto record = AskUserByName(st);
+  if (!record) return ScreenAfter::KeepScreen;
+  st.CurrentRecord = *record;
+  return ScreenAfter::Redraw;
+}
+
+ScreenAfter Quit(EditorState& st) { QuitProgram(st); }
+
+ScreenAfter ClearWholeScreen(EditorState& st) {
+  st.con.Cls();
+  return ScreenAfter::Redraw;
 }
 
 }  // namespace editor
