@@ -23,12 +23,12 @@ namespace editor {
 
 // The record screen's colours by role.
 namespace record_colours {
-constexpr int kLabel = 15;      // the label of a field
-constexpr int kKeyLetter = 9;   // the key letter within a label
-constexpr int kValue = 7;       // a field's value
-constexpr int kNumber = 15;     // the record number and the count
-constexpr int kCaption = 9;     // "Record Number", "of"
-constexpr int kRule = 7;        // the lines across the screen
+constexpr int kLabel = 15;     // the label of a field
+constexpr int kKeyLetter = 9;  // the key letter within a label
+constexpr int kValue = 7;      // a field's value
+constexpr int kNumber = 15;    // the record number and the count
+constexpr int kCaption = 9;    // "Record Number", "of"
+constexpr int kRule = 7;       // the lines across the screen
 constexpr int kPromptFrame = 15;
 constexpr int kPromptKeys = 7;
 }  // namespace record_colours
@@ -76,9 +76,9 @@ using Command = ScreenAfter (*)(EditorState& st);
 using KeyAction = std::variant<std::monostate, LineEditor, YesNoQuestion, MenuQuestion, Command>;
 
 struct RecordCommand {
-  std::string_view keys;    // upper-cased; the first is the one the prompt lists
-  bool listed;              // in the prompt's key list
-  bool changesFile;         // refused on a board that may only be read
+  std::string_view keys;  // upper-cased; the first is the one the prompt lists
+  bool listed;            // in the prompt's key list
+  bool changesFile;       // refused on a board that may only be read
   std::optional<ScreenItem> item;
   KeyAction action;
 };

@@ -66,7 +66,8 @@ void Prompt(platform::Console& con) {
   namespace c = record_colours;
   static const std::string keys = PromptKeys();
   con.Locate(25, 1);
-  shared::PrintPieces(con, {{"Choose: [", c::kPromptFrame}, {keys, c::kPromptKeys}, {" ]", c::kPromptFrame}}, false);
+  shared::PrintPieces(con, {{"Choose: [", c::kPromptFrame}, {keys, c::kPromptKeys}, {" ]", c::kPromptFrame}},
+                      false);
 }
 
 // Every item of the screen in the order of its rows, as they stand on it.
@@ -86,7 +87,8 @@ const std::vector<const ScreenItem*>& ItemsInScreenOrder() {
 
 void DrawItem(EditorState& st, const ScreenItem& item) {
   st.con.Locate(item.row, item.col);
-  shared::PrintPieces(st.con, std::span<const shared::Piece>(item.label), item.value == nullptr && item.drawValue == nullptr);
+  bool labelOnly = item.value == nullptr && item.drawValue == nullptr;
+  shared::PrintPieces(st.con, std::span<const shared::Piece>(item.label), labelOnly);
   if (item.value) {
     st.con.Color(record_colours::kValue, 0);
     st.con.Print(item.value(st), true);
