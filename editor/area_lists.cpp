@@ -22,7 +22,26 @@ using shared::DELAY;
 namespace {
 
 constexpr int kPageSize = 10;
-constexpr char kLine = '\xC4';  // code page 437 horizontal line
+
+// The lists' colours by role.
+namespace c {
+constexpr int kHeaderFore = 4;  // on kHeaderBack
+constexpr int kHeaderBack = 2;
+constexpr int kHeaderTail = 15;
+constexpr int kEntry = 15;
+constexpr int kNone = 31;  // blinking white
+constexpr int kYes = 14;
+constexpr int kNo = 28;  // blinking light red
+constexpr int kUnknown = 1;
+constexpr int kLoading = 9;
+constexpr int kRecordCaption = 15;
+constexpr int kRecordCounter = 10;
+constexpr int kDialog = 7;
+constexpr int kTyped = 8;
+constexpr int kRefusal = 8;
+constexpr int kRangeMessage = 14;
+}  // namespace c
+constexpr std::string_view kLine = "\xC4";  // code page 437 horizontal line
 
 // Everything in which the file area list and the message conference list
 // differ; the algorithm below is the same for both.
@@ -148,9 +167,9 @@ AreaList::Outcome AreaList::ShowList() {
   if (!loadOnly_) {
     con_.Locate(3, 1);
     if (k_.hideCursorForHeader) con_.ShowCursor(false);
-    con_.Color(4, 2);
+    con_.Color(c::kHeaderFore, c::kHeaderBack);
     con_.Print(k_.header, false);
-    con_.Color(15, 0);
+    con_.Color(c::kHeaderTail, 0);
     con_.Print(k_.headerTail, true);
     st_.ListShown = true;
   }
@@ -180,7 +199,7 @@ AreaList::Outcome AreaList::ShowList() {
     }
     if (privateCount == 0 && !loadOnly_) {
       con_.Locate(8, 38);
-      con_.Color(31, 0);
+      con_.Color(c::kNone, 0);
       con_.Print("None", true);
     }
     if (loadOnly_ || ended || i >= count() || privateCount == i) return Outcome::Done;
@@ -211,17 +230,17 @@ void AreaList::Load() {
   int64_t records = file.Count();
 
   if (k_.loadingLineCentred) {
-    CENTER(con_, k_.loadingLine, 21, 9);
+    CENTER(con_, k_.loadingLine, 21, c::kLoading);
   } else {
     con_.Locate(21, 15);
-    con_.Color(9, 0);
+    con_.Color(c::kLoading, 0);
     con_.Print(k_.loadingLine, true);
   }
   if (k_.recordLineCentred) {
-    CENTER(con_, k_.recordLine, 22, 15);
+    CENTER(con_, k_.recordLine, 22, c::kRecordCaption);
   } else {
     con_.Locate(22, 33);
-    con_.Color(15, 0);
+    con_.Color(c::kRecordCaption, 0);
     con_.Print(k_.recordLine, false);
   }
   for (int64_t k = 1; k <= records; ++k) {
@@ -230,7 +249,7 @@ void AreaList::Load() {
     // board added since has no place in them.
     if (def.IsPrivate() && k <= count()) names().Set(k, ShownPartWithNul(def.ConfName));
     con_.Locate(22, 52);
-    con_.Color(10, 0);
+    con_.Color(c::kRecordCounter, 0);
     con_.Print(shared::NumberText(k) + "   ", true);
   }
   BlankRows(con_, 21, 22);
@@ -240,7 +259,7 @@ void AreaList::DrawEntry(int i, int row) {
   auto number = static_cast<int64_t>(numbers()[i]);
   con_.Locate(row, 3);
   con_.ShowCursor(true);
-  con_.Color(15, 0);
+  con_.Color(c::kEntry, 0);
   con_.Print(shared::ConsoleNumber(number), false);
   con_.NextZone();
   con_.Print(ConfNameText(names()[number]), true);
@@ -251,31 +270,24 @@ void AreaList::DrawEntry(int i, int row) {
   con_.Locate(row, k_.accessColumn);
   if (k_.hideCursorForAccess) con_.ShowCursor(false);
   if (value == 1) {
-    con_.Color(14, 0);
+    con_.Color(c::kYes, 0);
     con_.Print("Yes", true);
   } else if (value == 0 || !k_.threeStates) {
-    con_.Color(28, 0);
+    con_.Color(c::kNo, 0);
     con_.Print("No ", true);
   } else {
-    con_.Color(1, 0);
+    con_.Color(c::kUnknown, 0);
     con_.Print("Unknown", true);
   }
 }
 
 void AreaList::ChangeDialog() {
   con_.Locate(21, 20);
-  con_.Color(7, 0);
+  con_.Color(c::kDialog, 0);
   con_.Print("Enter Conference Number to Change", true);
-  con_.Locate(22, 20);
-  con_.Color(8, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(7, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(15, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(9, 0);
-  con_.Print("> ", false);
-  con_.Color(8, 0);
+  // The arrow's three lines grow brighter towards its point.
+  shared::PrintPieces(con_, 22, 20, {{kLine, 8}, {kLine, 7}, {kLine, 15}, {"> ", 9}}, false);
+  con_.Color(c::kTyped, 0);
   std::string text = con_.ReadLine();
 
   if (text.empty()) {
@@ -285,7 +297,7 @@ void AreaList::ChangeDialog() {
   }
   if (!CheckChoice(text)) {
     BlankRows(con_, 21, 23);
-    CENTER(con_, "That is an Invalid Conference Choice.", 21, 8);
+    CENTER(con_, "That is an Invalid Conference Choice.", 21, c::kRefusal);
     DELAY(con_, 2);
     BlankRows(con_, 21, 21);
     return;
@@ -319,7 +331,7 @@ bool AreaList::CheckChoice(std::string_view text) {
   if (value < 0 || value > kHighestAccessNumber) {
     BlankRows(con_, 21, 22);
     con_.Locate(21, 1);
-    con_.Color(14, 0);
+    con_.Color(c::kRangeMessage, 0);
     con_.Print("You cannot enter conference values above 9,999 or lower than 0!!", true);
     DELAY(con_, 2);
     ClearLine(con_, 21);

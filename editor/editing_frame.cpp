@@ -7,17 +7,27 @@
 
 namespace editor {
 
+namespace {
+// The answer is typed in yellow on blue; the rows are cleared in white on
+// black.
+constexpr int kInputFore = 14;
+constexpr int kInputBack = 1;
+constexpr int kAfterInput = 15;
+constexpr int kAborted = 9;
+constexpr int kReadOnlyRefusal = 12;
+}  // namespace
+
 std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame) {
   st.con.Locate(21, frame.promptColumn);
   st.con.Color(frame.promptColour, 0);
   st.con.Print(frame.prompt, true);
-  st.con.Color(14, 1);
+  st.con.Color(kInputFore, kInputBack);
   // Every caller asks with an empty field and without the exit keys, and
   // Esc hands back what was typed as Enter does.
   int exitKey = 0;
   std::string answer;
   BKINPUT(st.con, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
-  st.con.Color(15, 0);
+  st.con.Color(kAfterInput, 0);
   for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {
     ShowAborted(st);
@@ -37,7 +47,7 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
 }
 
 ScreenAfter ShowAborted(EditorState& st) {
-  return Refuse(st, {"Function Aborted!", 32, 9, true, 1});
+  return Refuse(st, {"Function Aborted!", 32, kAborted, true, 1});
 }
 
 ScreenAfter Refuse(EditorState& st, const Refusal& refusal) {
@@ -54,7 +64,7 @@ ScreenAfter Refuse(EditorState& st, const Refusal& refusal) {
 }
 
 ScreenAfter RefuseReadOnlyBoard(EditorState& st) {
-  return Refuse(st, {"Read-only board: nothing can be changed", kCentred, 12, true, 2});
+  return Refuse(st, {"Read-only board: nothing can be changed", kCentred, kReadOnlyRefusal, true, 2});
 }
 
 bool RefusedOnReadOnlyBoard(EditorState& st) {

@@ -164,29 +164,29 @@ void LeaveMenu(EditorState& st) {
 
 // The menu's keys, in the order the select line lists them; letters in
 // capitals. Where it says so, a key first blanks the word "None" an empty
-// list left at (8,38). After every key but those that leave, the menu is
+// list left at (8,38). A key that changes a file is turned away on a board
+// that may only be read. After every key but those that leave, the menu is
 // drawn again.
 struct MenuKey {
   int key;
   const char* listedAs;
   bool blanksNoneWord;
+  bool changesFile;
   bool leaves;
   void (*run)(EditorState& st);
 };
 
 const MenuKey kMenuKeys[] = {
-    {'[', "[", true, false, [](EditorState& st) { Step(st, -1); }},
-    {']', "]", true, false, [](EditorState& st) { Step(st, +1); }},
-    {'{', "{", true, true, LeaveMenu},
-    {'C', "C", false, false, ChangeToRecord},
-    {'E', "E", false, false, [](EditorState& st) {
-       if (!RefusedOnReadOnlyBoard(st)) ChangeQuestion(st);
-     }},
-    {'F', "F", false, false, FindUser},
-    {'P', "P", false, false, [](EditorState& st) { FileAreaList(st); }},
-    {'Q', "Q", true, false, QuitProgram},
-    {'R', "R", true, false, [](EditorState& st) { MsgAreaList(st); }},
-    {kEsc, "<ESC>", true, false, QuitProgram},
+    {'[', "[", true, false, false, [](EditorState& st) { Step(st, -1); }},
+    {']', "]", true, false, false, [](EditorState& st) { Step(st, +1); }},
+    {'{', "{", true, false, true, LeaveMenu},
+    {'C', "C", false, false, false, ChangeToRecord},
+    {'E', "E", false, true, false, ChangeQuestion},
+    {'F', "F", false, false, false, FindUser},
+    {'P', "P", false, false, false, [](EditorState& st) { FileAreaList(st); }},
+    {'Q', "Q", true, false, false, QuitProgram},
+    {'R', "R", true, false, false, [](EditorState& st) { MsgAreaList(st); }},
+    {kEsc, "<ESC>", true, false, false, QuitProgram},
 };
 
 std::string SelectKeys() {
@@ -217,6 +217,7 @@ void PrivateConfigMenu(EditorState& st) {
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);
+      if (k.changesFile && RefusedOnReadOnlyBoard(st)) break;
       k.run(st);
       if (k.leaves) return;
       break;
