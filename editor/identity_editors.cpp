@@ -1,12 +1,11 @@
-// The editors of the user's identity: name, address, password, phone
-// number, birth date and date of first call.
+#include "editor/identity_editors.h"
+
 #include <algorithm>
 #include <string>
 
 #include "editor/bkinput.h"
 #include "editor/config.h"
 #include "editor/editing_frame.h"
-#include "editor/field_rules.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
 #include "editor/user_index.h"

@@ -1,11 +1,9 @@
-// The editors of levels, counters and flags that are not line editors: the
-// yes/no questions, the two menus and the chat question; and the store of
-// a whole number typed.
+#include "editor/level_editors.h"
+
 #include <span>
 #include <string>
 
 #include "editor/editing_frame.h"
-#include "editor/field_rules.h"
 #include "editor/numeric_value.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"

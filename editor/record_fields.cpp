@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editor/bkinput.h"
-#include "editor/field_rules.h"
+#include "editor/identity_editors.h"
+#include "editor/level_editors.h"
+#include "editor/navigation.h"
 #include "editor/field_values.h"
 #include "editor/namecas2.h"
 #include "shared/number_format.h"
