@@ -3,9 +3,7 @@
 #include <variant>
 
 #include "editor/editing_frame.h"
-#include "editor/identity_editors.h"
 #include "editor/level_editors.h"
-#include "editor/navigation.h"
 #include "editor/record_fields.h"
 #include "shared/text_rules.h"
 

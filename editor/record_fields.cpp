@@ -1,15 +1,12 @@
 #include "editor/record_fields.h"
 
-#include <algorithm>
-
 #include "editor/bkinput.h"
+#include "editor/field_values.h"
 #include "editor/identity_editors.h"
 #include "editor/level_editors.h"
-#include "editor/navigation.h"
-#include "editor/field_values.h"
 #include "editor/namecas2.h"
+#include "editor/navigation.h"
 #include "shared/number_format.h"
-#include "shared/text_rules.h"
 
 namespace editor {
 
