@@ -72,7 +72,6 @@ void BM_RenameCommand(benchmark::State& state) {
     backend.Type(flip ? "mary jones\r" : "john smith\r");
     flip = !flip;
     editor::HandleRecordCommand(st, 'N');
-    st.KeepScreen = false;
   }
   if (st.UserNameTable[kRenamed].empty()) state.SkipWithError("the rename did not happen");
 }

@@ -32,7 +32,26 @@ using shared::WriteAccess;
 namespace {
 
 constexpr int kPageSize = 10;
-constexpr char kLine = '\xC4';  // code page 437 horizontal line
+
+// The lists' colours by role.
+namespace c {
+constexpr int kHeaderFore = 4;  // on kHeaderBack
+constexpr int kHeaderBack = 2;
+constexpr int kHeaderTail = 15;
+constexpr int kEntry = 15;
+constexpr int kNone = 31;  // blinking white
+constexpr int kYes = 14;
+constexpr int kNo = 28;  // blinking light red
+constexpr int kUnknown = 1;
+constexpr int kLoading = 9;
+constexpr int kRecordCaption = 15;
+constexpr int kRecordCounter = 10;
+constexpr int kDialog = 7;
+constexpr int kTyped = 8;
+constexpr int kRefusal = 8;
+constexpr int kRangeMessage = 14;
+}  // namespace c
+constexpr std::string_view kLine = "\xC4";  // code page 437 horizontal line
 
 // Everything in which the file area list and the message conference list
 // differ; the algorithm below is the same for both.
@@ -99,7 +118,9 @@ std::string_view ShownPartWithNul(std::string_view field) {
 
 class AreaList {
  public:
-  AreaList(EditorState& st, const ListKind& kind) : st_(st), con_(st.con), k_(kind) {
+  AreaList(EditorState& st, const ListKind& kind, ListStart start = ListStart::Show)
+      : st_(st), con_(st.con), k_(kind), loadOnly_(start == ListStart::LoadOnly),
+        changeMode_(start == ListStart::ChangeMode) {
     // The tables come from start-up with their final size; a shorter one
     // (a state built by hand) must still not be indexed past its end.
     if (names().size() < static_cast<size_t>(count()) + 1) names().resize(count() + 1);
@@ -124,23 +145,27 @@ class AreaList {
   EditorState& st_;
   platform::Console& con_;
   const ListKind& k_;
+  // Load and rebuild, but draw no list and ask nothing.
+  bool loadOnly_;
+  // The change dialog at once, without the list; the page prompt's E sets
+  // it too, and leaving the dialog clears it.
+  bool changeMode_;
   bool accessChanged_ = false;
 };
 
 void AreaList::Run() {
   for (;;) {
-    if (!st_.ChangeMode) {
-      if (ShowList() == Outcome::OpenDialog) continue;  // ChangeMode is now set
+    if (!changeMode_) {
+      if (ShowList() == Outcome::OpenDialog) continue;  // changeMode_ is now set
     } else {
       ChangeDialog();
     }
-    st_.ChangeMode = false;
+    changeMode_ = false;
     if (accessChanged_) {
       // Show the new state at once, from the first page.
       accessChanged_ = false;
       continue;
     }
-    st_.LoadOnly = false;
     BlankRows(con_, 21, 23);
     return;
   }
@@ -149,12 +174,12 @@ void AreaList::Run() {
 AreaList::Outcome AreaList::ShowList() {
   BlankRows(con_, 3, 13);
   if (!(st_.*k_.loaded)) Load();
-  if (!st_.LoadOnly) {
+  if (!loadOnly_) {
     con_.Locate(3, 1);
     if (k_.hideCursorForHeader) con_.ShowCursor(false);
-    con_.Color(4, 2);
+    con_.Color(c::kHeaderFore, c::kHeaderBack);
     con_.Print(k_.header, false);
-    con_.Color(15, 0);
+    con_.Color(c::kHeaderTail, 0);
     con_.Print(k_.headerTail, true);
     st_.ListShown = true;
   }
@@ -175,19 +200,19 @@ AreaList::Outcome AreaList::ShowList() {
         ended = true;
         break;
       }
-      if (!st_.LoadOnly) DrawEntry(i, 3 + r);
+      if (!loadOnly_) DrawEntry(i, 3 + r);
       if (i % kPageSize == 0) {
         r = 0;
         break;
       }
       if (i >= count()) break;
     }
-    if (privateCount == 0 && !st_.LoadOnly) {
+    if (privateCount == 0 && !loadOnly_) {
       con_.Locate(8, 38);
-      con_.Color(31, 0);
+      con_.Color(c::kNone, 0);
       con_.Print("None", true);
     }
-    if (st_.LoadOnly || ended || i >= count() || privateCount == i) return Outcome::Done;
+    if (loadOnly_ || ended || i >= count() || privateCount == i) return Outcome::Done;
 
     int key;
     do {
@@ -199,7 +224,7 @@ AreaList::Outcome AreaList::ShowList() {
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
-      st_.ChangeMode = true;
+      changeMode_ = true;
       return Outcome::OpenDialog;
     }
     if (key == 'Q') return Outcome::Done;
@@ -215,17 +240,17 @@ void AreaList::Load() {
   int64_t records = file.Count();
 
   if (k_.loadingLineCentred) {
-    CENTER(con_, k_.loadingLine, 21, 9);
+    CENTER(con_, k_.loadingLine, 21, c::kLoading);
   } else {
     con_.Locate(21, 15);
-    con_.Color(9, 0);
+    con_.Color(c::kLoading, 0);
     con_.Print(k_.loadingLine, true);
   }
   if (k_.recordLineCentred) {
-    CENTER(con_, k_.recordLine, 22, 15);
+    CENTER(con_, k_.recordLine, 22, c::kRecordCaption);
   } else {
     con_.Locate(22, 33);
-    con_.Color(15, 0);
+    con_.Color(c::kRecordCaption, 0);
     con_.Print(k_.recordLine, false);
   }
   for (int64_t k = 1; k <= records; ++k) {
@@ -234,7 +259,7 @@ void AreaList::Load() {
     // board added since has no place in them.
     if (def.IsPrivate() && k <= count()) names().Set(k, ShownPartWithNul(def.ConfName));
     con_.Locate(22, 52);
-    con_.Color(10, 0);
+    con_.Color(c::kRecordCounter, 0);
     con_.Print(shared::NumberText(k) + "   ", true);
   }
   BlankRows(con_, 21, 22);
@@ -244,7 +269,7 @@ void AreaList::DrawEntry(int i, int row) {
   auto number = static_cast<int64_t>(numbers()[i]);
   con_.Locate(row, 3);
   con_.ShowCursor(true);
-  con_.Color(15, 0);
+  con_.Color(c::kEntry, 0);
   con_.Print(shared::ConsoleNumber(number), false);
   con_.NextZone();
   con_.Print(ConfNameText(names()[number]), true);
@@ -255,31 +280,24 @@ void AreaList::DrawEntry(int i, int row) {
   con_.Locate(row, k_.accessColumn);
   if (k_.hideCursorForAccess) con_.ShowCursor(false);
   if (value == 1) {
-    con_.Color(14, 0);
+    con_.Color(c::kYes, 0);
     con_.Print("Yes", true);
   } else if (value == 0 || !k_.threeStates) {
-    con_.Color(28, 0);
+    con_.Color(c::kNo, 0);
     con_.Print("No ", true);
   } else {
-    con_.Color(1, 0);
+    con_.Color(c::kUnknown, 0);
     con_.Print("Unknown", true);
   }
 }
 
 void AreaList::ChangeDialog() {
   con_.Locate(21, 20);
-  con_.Color(7, 0);
+  con_.Color(c::kDialog, 0);
   con_.Print("Enter Conference Number to Change", true);
-  con_.Locate(22, 20);
-  con_.Color(8, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(7, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(15, 0);
-  con_.Print(std::string(1, kLine), false);
-  con_.Color(9, 0);
-  con_.Print("> ", false);
-  con_.Color(8, 0);
+  // The arrow's three lines grow brighter towards its point.
+  shared::PrintPieces(con_, 22, 20, {{kLine, 8}, {kLine, 7}, {kLine, 15}, {"> ", 9}}, false);
+  con_.Color(c::kTyped, 0);
   std::string text = con_.ReadLine();
 
   if (text.empty()) {
@@ -289,7 +307,7 @@ void AreaList::ChangeDialog() {
   }
   if (!CheckChoice(text)) {
     BlankRows(con_, 21, 23);
-    CENTER(con_, "That is an Invalid Conference Choice.", 21, 8);
+    CENTER(con_, "That is an Invalid Conference Choice.", 21, c::kRefusal);
     DELAY(con_, 2);
     BlankRows(con_, 21, 21);
     return;
@@ -305,9 +323,12 @@ void AreaList::ChangeDialog() {
   else if (value == 0 || !k_.threeStates)
     access->SetAccess(1);
   AccessWrite written = WriteAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord, *access);
-  if (written == AccessWrite::NoAccessFile) FatalError(st_, 101);
+  if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
-  if (written == AccessWrite::ReadOnly) return RefuseReadOnlyBoard(st_);
+  if (written == AccessWrite::ReadOnly) {
+    RefuseReadOnlyBoard(st_);
+    return;
+  }
   accessChanged_ = true;
 }
 
@@ -321,7 +342,7 @@ bool AreaList::CheckChoice(std::string_view text) {
   if (value < 0 || value > kHighestAccessNumber) {
     BlankRows(con_, 21, 22);
     con_.Locate(21, 1);
-    con_.Color(14, 0);
+    con_.Color(c::kRangeMessage, 0);
     con_.Print("You cannot enter conference values above 9,999 or lower than 0!!", true);
     DELAY(con_, 2);
     ClearLine(con_, 21);
@@ -334,8 +355,8 @@ bool AreaList::CheckChoice(std::string_view text) {
 
 }  // namespace
 
-void FileAreaList(EditorState& st) { AreaList(st, kFileList).Run(); }
-void MsgAreaList(EditorState& st) { AreaList(st, kMsgList).Run(); }
+void FileAreaList(EditorState& st, ListStart start) { AreaList(st, kFileList, start).Run(); }
+void MsgAreaList(EditorState& st, ListStart start) { AreaList(st, kMsgList, start).Run(); }
 bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kFileList).CheckChoice(text); }
 bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
 

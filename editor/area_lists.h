@@ -1,17 +1,22 @@
 #pragma once
 // The lists of private file areas and private message conferences with the
 // access of the user on screen, ten to a page, and the dialog that flips
-// that access for one conference. The private configuration menu calls them
-// with LoadOnly (load the names, draw nothing), with ChangeMode (the dialog
-// at once), or plainly (the list).
+// that access for one conference.
 #include <string_view>
 
 #include "editor/editor_state.h"
 
 namespace editor {
 
-void FileAreaList(EditorState& st);
-void MsgAreaList(EditorState& st);
+// How the private configuration menu opens a list.
+enum class ListStart {
+  Show,        // the list, page by page
+  LoadOnly,    // load the names (once a run) and draw nothing
+  ChangeMode,  // the change dialog at once
+};
+
+void FileAreaList(EditorState& st, ListStart start = ListStart::Show);
+void MsgAreaList(EditorState& st, ListStart start = ListStart::Show);
 
 // Judge a text typed in the change dialog: the number of a private
 // conference of the kind, 1 to 9999. Refusals show their own waits.

@@ -1,22 +1,33 @@
 #include "editor/editing_frame.h"
 
 #include "editor/bkinput.h"
+#include "editor/numeric_value.h"
 #include "editor/user_file_lock.h"
 #include "shared/screen_helpers.h"
 
 namespace editor {
 
+namespace {
+// The answer is typed in yellow on blue; the rows are cleared in white on
+// black.
+constexpr int kInputFore = 14;
+constexpr int kInputBack = 1;
+constexpr int kAfterInput = 15;
+constexpr int kAborted = 9;
+constexpr int kReadOnlyRefusal = 12;
+}  // namespace
+
 std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame) {
   st.con.Locate(21, frame.promptColumn);
   st.con.Color(frame.promptColour, 0);
   st.con.Print(frame.prompt, true);
-  st.con.Color(14, 1);
+  st.con.Color(kInputFore, kInputBack);
   // Every caller asks with an empty field and without the exit keys, and
   // Esc hands back what was typed as Enter does.
   int exitKey = 0;
   std::string answer;
   BKINPUT(st.con, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
-  st.con.Color(15, 0);
+  st.con.Color(kAfterInput, 0);
   for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {
     ShowAborted(st);
@@ -25,32 +36,36 @@ std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame)
   return answer;
 }
 
-void ShowAborted(EditorState& st) {
-  st.con.Locate(21, 32);
-  st.con.Color(9, 0);
-  st.con.Print("Function Aborted!", true);
-  shared::DELAY(st.con, 1);
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
+ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
+  if (editor.before && !editor.before(st)) return ScreenAfter::Redraw;
+  std::optional<std::string> text = EditingFrame(st, editor.frame);
+  if (!text) return ScreenAfter::KeepScreen;
+  const Answer answer{st, *text, NumericValue(*text)};
+  for (const AnswerCheck& check : editor.checks)
+    if (!check.passes(answer)) return Refuse(st, check.refusal);
+  return editor.store(st, *text);
 }
 
-void RefuseAt(EditorState& st, int column, std::string_view text, int colour, bool lineEnd, int seconds) {
-  st.con.Locate(21, column);
-  st.con.Color(colour, 0);
-  st.con.Print(text, lineEnd);
-  shared::DELAY(st.con, seconds);
-  shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
+ScreenAfter ShowAborted(EditorState& st) {
+  return Refuse(st, {"Function Aborted!", 32, kAborted, true, 1});
 }
 
-void RefuseCentred(EditorState& st, std::string_view text, int colour, int seconds) {
-  shared::CENTER(st.con, text, 21, colour);
-  shared::DELAY(st.con, seconds);
+ScreenAfter Refuse(EditorState& st, const Refusal& refusal) {
+  if (refusal.column == kCentred) {
+    shared::CENTER(st.con, refusal.message, 21, refusal.colour);
+  } else {
+    st.con.Locate(21, refusal.column);
+    st.con.Color(refusal.colour, 0);
+    st.con.Print(refusal.message, refusal.lineEnd);
+  }
+  shared::DELAY(st.con, refusal.seconds);
   shared::ClearLine(st.con, 21);
-  st.KeepScreen = true;
+  return refusal.after;
 }
 
-void RefuseReadOnlyBoard(EditorState& st) { RefuseCentred(st, "Read-only board: nothing can be changed", 12, 2); }
+ScreenAfter RefuseReadOnlyBoard(EditorState& st) {
+  return Refuse(st, {"Read-only board: nothing can be changed", kCentred, kReadOnlyRefusal, true, 2});
+}
 
 bool RefusedOnReadOnlyBoard(EditorState& st) {
   if (!BoardIsReadOnly(st)) return false;

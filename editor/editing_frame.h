@@ -1,13 +1,15 @@
 #pragma once
 // The frame every editor that reads a line runs: prompt on row 21, the
 // answer read in yellow on blue, the editor's rows cleared, an empty answer
-// aborted with "Function Aborted!".
+// aborted with "Function Aborted!"; and the refusals that end an editor
+// without writing.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
+#include "editor/screen_after.h"
 
 namespace editor {
 
@@ -22,21 +24,58 @@ struct FrameSpec {
   bool masked = false;
 };
 
-// The answer, or nothing when it was empty (the abort has then been shown,
-// row 21 cleared and KeepScreen set).
+// The column of a refusal that is centred on row 21.
+constexpr int kCentred = 0;
+
+// A refused answer: the message on row 21 at its column (or centred) in its
+// colour, the line ended or not, the wait, then row 21 cleared. Nearly every
+// refusal shows only the prompt again, so the record stays as it is on
+// disk; the one after which the record is drawn again says so.
+struct Refusal {
+  std::string_view message;
+  int column;
+  int colour;
+  bool lineEnd;
+  int seconds;
+  ScreenAfter after = ScreenAfter::KeepScreen;
+};
+
+// A typed answer as the checks see it.
+struct Answer {
+  const EditorState& st;
+  const std::string& text;
+  double value;  // its numeric value
+};
+
+// One check of an answer and the refusal when it fails.
+struct AnswerCheck {
+  bool (*passes)(const Answer& answer);
+  Refusal refusal;
+};
+
+// An editor that reads a line: what it shows or asks first (false ends the
+// command there, and the record is drawn again), its frame, its checks in
+// order (the first that fails refuses), and how it stores an answer that
+// passed them all and writes the record.
+struct LineEditor {
+  bool (*before)(EditorState& st);
+  FrameSpec frame;
+  std::vector<AnswerCheck> checks;
+  ScreenAfter (*store)(EditorState& st, const std::string& answer);
+};
+
+ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor);
+
+// The answer, or nothing when it was empty (the abort has then been shown
+// and row 21 cleared; only the prompt comes back).
 std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame);
-// "Function Aborted!" at (21, 32), one second, row 21 cleared, KeepScreen set.
-void ShowAborted(EditorState& st);
-// A refused answer: the message on row 21 from a column in its colour (the
-// line ended or not), its wait, then row 21 cleared and KeepScreen set, so
-// only the prompt comes back and the record stays as it is on disk.
-void RefuseAt(EditorState& st, int column, std::string_view text, int colour, bool lineEnd, int seconds);
-// The same with the message centred on row 21.
-void RefuseCentred(EditorState& st, std::string_view text, int colour, int seconds);
+// "Function Aborted!" at (21, 32), one second, row 21 cleared.
+ScreenAfter ShowAborted(EditorState& st);
+ScreenAfter Refuse(EditorState& st, const Refusal& refusal);
 // "Read-only board: nothing can be changed" centred on row 21 for two
 // seconds, then the prompt again: the one answer to every change asked of
 // a board whose files may only be read.
-void RefuseReadOnlyBoard(EditorState& st);
+ScreenAfter RefuseReadOnlyBoard(EditorState& st);
 // Refuses as above when the user file is held for reading only, before the
 // command asks anything; true when it did.
 bool RefusedOnReadOnlyBoard(EditorState& st);

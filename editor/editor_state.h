@@ -47,16 +47,12 @@ struct EditorState {
   std::vector<float> MsgConfNumber;             // 1..MsgConfCount
   bool FileConfLoaded = false;
   bool MsgConfLoaded = false;
-  bool LoadOnly = false;
-  bool ChangeMode = false;
   bool ListShown = false;
   bool ConfNamesPrepared = false;
-  bool MenuFramed = false;
 
   // Record screen.
   bool NamesLoaded = false;
   int16_t CurrentRecord = 1;
-  bool KeepScreen = false;
   shared::UserRecord record;  // the one record buffer
   shared::UserFile userFile;  // open and locked from start-up to the end of the run
 

@@ -1,12 +1,11 @@
-// The editors of the user's identity: name, address, password, phone
-// number, birth date and date of first call.
+#include "editor/identity_editors.h"
+
 #include <algorithm>
 #include <string>
 
 #include "editor/bkinput.h"
 #include "editor/config.h"
 #include "editor/editing_frame.h"
-#include "editor/handle_record_command.h"
 #include "editor/numeric_value.h"
 #include "shared/namecas2.h"
 #include "shared/number_format.h"
@@ -21,7 +20,7 @@ namespace {
 
 namespace f = shared::fields;
 
-bool AllOf(const std::string& s, char other) {
+bool AllOf(std::string_view s, char other) {
   return std::all_of(s.begin(), s.end(), [other](char c) { return (c >= '0' && c <= '9') || c == other; });
 }
 
@@ -33,9 +32,10 @@ std::string_view Mid(std::string_view s, size_t pos, size_t len) {
   return s.substr(pos - 1, len);
 }
 
-void StoreAndWrite(EditorState& st, shared::TextField field, const std::string& text) {
+ScreenAfter StoreAndWrite(EditorState& st, shared::TextField field, const std::string& text) {
   st.record.StoreText(field, text);
   WriteCurrentRecord(st);
+  return ScreenAfter::Redraw;
 }
 
 // Dates are kept as MM/DD/YY. A two-digit year is 20YY when that is not
@@ -64,10 +64,6 @@ DateParts PartsOf(const std::string& answer) {
   return {Whole(Mid(answer, 1, 2)), Whole(Mid(answer, 4, 2)), Whole(Mid(answer, 7, 2))};
 }
 
-bool DateFormOk(const std::string& answer) {
-  return std::count(answer.begin(), answer.end(), '/') >= 2 && NumericValue(answer) != 0;
-}
-
 void PrintFinding(EditorState& st, int row, int colour, const std::string& text) {
   st.con.Locate(row, 20);
   st.con.Color(colour, 0);
@@ -87,33 +83,28 @@ bool LocksTheBoardOut(const EditorState& st, const std::string& answer) {
   return st.CurrentRecord == st.UserCount && !shared::EndsAUserFile(static_cast<uint8_t>(shared::NAMECAS2(answer)[0]));
 }
 
-void Name(EditorState& st) {
+}  // namespace
+
+bool NameAllowed(const Answer& a) { return !shared::TrimBlanks(a.text).empty() && !LocksTheBoardOut(a.st, a.text); }
+
+ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   std::string current = shared::TrimBlanks(st.record.FieldText(f::Name));
-  auto answer = EditingFrame(st, {"Enter New Name \xC4\xC4> ", 20, 10, 39, 30, kFilterText, {21}});
-  if (!answer) return;
-  if (shared::TrimBlanks(*answer).empty() || LocksTheBoardOut(st, *answer)) {
-    // The one refusal after which the record is drawn again.
-    shared::CENTER(st.con, "Invalid Name", 21, 9);
-    shared::DELAY(st.con, 1);
-    shared::ClearLine(st.con, 21);
-    return;
-  }
-  if (shared::Capitals(*answer) == shared::Capitals(current)) return;
+  if (shared::Capitals(answer) == shared::Capitals(current)) return ScreenAfter::Redraw;
   // The index is written before the record: a user file taken away or
   // replaced meanwhile must stop the rename before the index names a user
   // the file does not hold.
   st.userFile.CheckNotVanished();
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
-  std::string name = *answer;
+  std::string name = answer;
   shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount);
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
-  StoreAndWrite(st, f::Name, name);
+  return StoreAndWrite(st, f::Name, name);
 }
 
-void Address(EditorState& st) {
+bool ShowAddressForm(EditorState& st) {
   st.con.Locate(20, 42);
   st.con.Color(8, 0);
   st.con.Print("[City]", false);
@@ -121,14 +112,13 @@ void Address(EditorState& st) {
   st.con.Print(", ", false);
   st.con.Color(8, 0);
   st.con.Print("[State (Abbreviation)]", true);
-  auto answer = EditingFrame(st, {"Enter New Address \xC4\xC4> ", 20, 7, 42, 30, kFilterText, {20, 21}});
-  if (!answer) return;
-  StoreAndWrite(st, f::Address, shared::NAMECAS2(*answer));
+  return true;
 }
 
 // With "/BBS" the sysop proves he knows the old password first. A wrong one
 // ends the command without a word.
-bool OldPasswordGiven(EditorState& st) {
+bool OldPasswordIfAsked(EditorState& st) {
+  if (!st.HasSwitch("/BBS")) return true;
   st.con.Locate(21, 13);
   st.con.Color(7, 0);
   st.con.Print("For Security Reasons, Enter the OLD Password FIRST \xC4\xC4> ", false);
@@ -150,40 +140,33 @@ bool OldPasswordGiven(EditorState& st) {
   return true;
 }
 
-void Password(EditorState& st) {
-  if (st.HasSwitch("/BBS") && !OldPasswordGiven(st)) return;
-  FrameSpec frame{"Enter the New Password \xC4\xC4> ", 20, 10, 47, 15, kFilterText, {20, 21}};
-  frame.masked = true;
-  auto answer = EditingFrame(st, frame);
-  if (!answer) return;
-  StoreAndWrite(st, f::Password, shared::NAMECAS2(*answer));
+ScreenAfter StoreNameCased(EditorState& st, shared::TextField field, const std::string& answer) {
+  return StoreAndWrite(st, field, shared::NAMECAS2(answer));
 }
 
-void PhoneNumber(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter the New Phone Number \xC4\xC4> ", 20, 10, 52, 12, kFilterText, {20, 21}});
-  if (!answer) return;
-  if (!AllOf(*answer, '-'))
-    return RefuseAt(st, 9, "The Number MUST be in the form XXX-XXX-XXXX! [X = ANY NUMBER!!]", 9, false, 4);
-  if (std::count(answer->begin(), answer->end(), '-') < 2 || NumericValue(*answer) == 0)
-    return RefuseAt(st, 15, "The Phone Number MUST be in the form XXX-XXX-XXXX!", 9, false, 2);
-  StoreAndWrite(st, f::PhoneNumber, shared::TrimBlanks(*answer));
+ScreenAfter StoreTrimmed(EditorState& st, shared::TextField field, const std::string& answer) {
+  return StoreAndWrite(st, field, shared::TrimBlanks(answer));
 }
 
-void BirthDate(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter the New Birth Date \xC4\xC4> ", 20, 11, 49, 8, kFilterText, {20, 21, 22}});
-  if (!answer) return;
-  const char* form = "The Birth Date MUST be in the form 'MM/DD/YY'!";
-  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 9, 2);
-  if (answer->size() < 8) return RefuseCentred(st, form, 9, 2);
-  if (!AllOf(*answer, '/'))
-    return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 9, 4);
+bool OnlyDigitsAndDashes(const Answer& a) { return AllOf(a.text, '-'); }
 
-  DateParts d = PartsOf(*answer);
+// Neither the lengths of the digit groups nor the places of the dashes
+// matter.
+bool PhoneForm(const Answer& a) { return std::count(a.text.begin(), a.text.end(), '-') >= 2 && a.value != 0; }
+
+bool DateForm(const Answer& a) { return std::count(a.text.begin(), a.text.end(), '/') >= 2 && a.value != 0; }
+
+bool DateLength(const Answer& a) { return a.text.size() >= 8; }
+
+bool OnlyDigitsAndSlashes(const Answer& a) { return AllOf(a.text, '/'); }
+
+ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer) {
+  DateParts d = PartsOf(answer);
   Today today = TodayOf(st);
   bool badMonth = d.month > 12;
   bool badDay = d.day > 31;
   bool tooYoung = today.year - FullYear(d.yy, today.year) <= 10;
-  if (!badMonth && !badDay && !tooYoung) return StoreAndWrite(st, f::BirthDate, shared::TrimBlanks(*answer));
+  if (!badMonth && !badDay && !tooYoung) return StoreTrimmed(st, f::BirthDate, answer);
 
   // Every finding at once, each on its own row.
   if (badMonth) PrintFinding(st, 20, 2, MonthFinding(d.month));
@@ -191,20 +174,11 @@ void BirthDate(EditorState& st) {
   if (tooYoung) PrintFinding(st, 23, 4, "I Didn't think you were THAT young!!");
   shared::DELAY(st.con, 4);
   shared::ClearLine(st.con, 20, 23);
-  st.KeepScreen = true;
+  return ScreenAfter::KeepScreen;
 }
 
-void FirstCallDate(EditorState& st) {
-  auto answer =
-      EditingFrame(st, {"Enter the Date of the First Call \xC4\xC4> ", 15, 11, 52, 8, kFilterText, {20, 21, 22}});
-  if (!answer) return;
-  const char* form = "The New Date MUST be in the form 'MM/DD/YY'!";
-  if (answer->size() < 8) return RefuseCentred(st, form, 9, 2);
-  if (!DateFormOk(*answer)) return RefuseCentred(st, form, 9, 2);
-  if (!AllOf(*answer, '/'))
-    return RefuseCentred(st, "The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", 9, 4);
-
-  DateParts d = PartsOf(*answer);
+ScreenAfter StoreFirstCallDate(EditorState& st, const std::string& answer) {
+  DateParts d = PartsOf(answer);
   Today today = TodayOf(st);
   int64_t year = FullYear(d.yy, today.year);
   // Only the first finding is shown.
@@ -222,23 +196,9 @@ void FirstCallDate(EditorState& st) {
     shared::DELAY(st.con, 4);
     shared::ClearLine(st.con, 21, 24);
   } else {
-    return StoreAndWrite(st, f::FirstCallDate, shared::TrimBlanks(*answer));
+    return StoreTrimmed(st, f::FirstCallDate, answer);
   }
-  st.KeepScreen = true;
-}
-
-}  // namespace
-
-FieldEditor IdentityEditorFor(unsigned char key) {
-  switch (key) {
-    case 'N': return Name;
-    case 'A': return Address;
-    case 'P': return Password;
-    case 'H': return PhoneNumber;
-    case 'D': return BirthDate;
-    case 'O': return FirstCallDate;
-    default: return {};
-  }
+  return ScreenAfter::KeepScreen;
 }
 
 }  // namespace editor

@@ -3,7 +3,6 @@
 
 #include "editor/startup.h"
 #include "editor/usage.h"
-#include "platform/errors.h"
 #include "platform/terminal.h"
 #include "shared/text_rules.h"
 
@@ -15,10 +14,10 @@ int main(int argc, char** argv) {
   std::string commandLine = shared::CommandLineOf(argc, argv);
   // The end of input quits, as the quit command does: without a terminal
   // nobody can answer a prompt.
-  return platform::RunOnTerminal(
-      [&](platform::Console& con) {
-        int status = editor::RunEditorMain(con, commandLine);
-        if (status != 0) throw platform::ProgramExit{status};
-      },
-      platform::EndOfInput::Quit);
+  int status = 0;
+  int terminal = platform::RunOnTerminal(
+      [&](platform::Console& con) { status = editor::RunEditorMain(con, commandLine); }, platform::EndOfInput::Quit);
+  // The terminal's own failure, if it had one, is the status; else the
+  // editor's.
+  return terminal != 0 ? terminal : status;
 }

@@ -6,7 +6,7 @@
 #include "editor/area_lists.h"
 #include "editor/editing_frame.h"
 #include "editor/record_choice.h"
-#include "platform/errors.h"
+#include "platform/dos_key.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
@@ -18,9 +18,37 @@ using shared::ClearLine;
 namespace {
 
 
-void MenuItem(platform::Console& con, int row, int col, const char* before, const char* key, const char* after) {
-  shared::PrintPieces(con, row, col, {{before, 15}, {key, 10}, {after, 15}}, true);
-}
+// The menu's colours by role.
+namespace c {
+constexpr int kLabel = 15;
+constexpr int kKeyLetter = 10;
+constexpr int kName = 9;
+constexpr int kCaption = 7;  // "Record", "of"
+constexpr int kNumber = 14;
+constexpr int kPromptKeys = 7;
+}  // namespace c
+
+// An item of the menu's rows: the key between the label's two parts.
+struct MenuItem {
+  int row;
+  int col;
+  const char* before;
+  const char* key;
+  const char* after;
+};
+
+// In the order they are drawn.
+const MenuItem kMenuItems[] = {
+    {16, 5, "<", "P", ">rivate File Areas"},
+    {16, 30, "<", "{", "> Previous Menu"},
+    {16, 56, "P<", "R", ">ivate Message Areas"},
+    {17, 58, "<", "C", ">hange to Record #"},
+    {18, 20, "<", "E", "> Toggle Private Access to Conference #"},
+    {17, 5, "<", "F", ">ind User"},
+    {17, 37, "<", "ESCAPE", "> Quit"},
+};
+
+std::string SelectKeys();
 
 // Row 16 whole and row 17 up to column 79, where the menu's items stand.
 void BlankItemRows(platform::Console& con) {
@@ -43,26 +71,25 @@ void FrameMenu(EditorState& st) {
   con.ShowCursor(false);
   con.Print(std::string(77, ' '), false);
   ClearLine(con, 19);
-  st.MenuFramed = true;
 }
 
 void DrawMenu(EditorState& st) {
   platform::Console& con = st.con;
   std::string name = st.record.FieldText(shared::fields::Name) + std::string(31, ' ');
   con.Locate(14, 1);
-  con.Color(15, 0);
+  con.Color(c::kLabel, 0);
   con.Print("User.......: ", false);
-  con.Color(9, 0);
+  con.Color(c::kName, 0);
   con.Print(name, true);
   // Printed after the name, so it covers the end of the name's blanks.
   con.Locate(14, 60);
-  con.Color(7, 0);
+  con.Color(c::kCaption, 0);
   con.Print("Record", false);
-  con.Color(14, 0);
+  con.Color(c::kNumber, 0);
   con.Print(shared::ConsoleNumber(st.CurrentRecord), false);
-  con.Color(7, 0);
+  con.Color(c::kCaption, 0);
   con.Print("of", false);
-  con.Color(14, 0);
+  con.Color(c::kNumber, 0);
   // Five-digit numbers would carry the trailing blanks past column 80 and
   // onto the record screen's line on row 15; nothing stands beyond the
   // row's end for them to cover, so they stop there.
@@ -70,22 +97,18 @@ void DrawMenu(EditorState& st) {
   tail.resize(std::min<size_t>(tail.size(), static_cast<size_t>(platform::kCols + 1 - con.CursorColumn())));
   con.Print(tail, true);
 
-  MenuItem(con, 16, 5, "<", "P", ">rivate File Areas");
-  MenuItem(con, 16, 30, "<", "{", "> Previous Menu");
-  MenuItem(con, 16, 56, "P<", "R", ">ivate Message Areas");
-  MenuItem(con, 17, 58, "<", "C", ">hange to Record #");
-  MenuItem(con, 18, 20, "<", "E", "> Toggle Private Access to Conference #");
-  MenuItem(con, 17, 5, "<", "F", ">ind User");
-  MenuItem(con, 17, 37, "<", "ESCAPE", "> Quit");
-  shared::PrintPieces(con, 25, 1,
-                      {{"Select: [", 15}, {" [, ], {, C, E, F, P, Q, R, <ESC>", 7}, {" ]   ", 15}}, false);
+  for (const MenuItem& item : kMenuItems)
+    shared::PrintPieces(con, item.row, item.col,
+                        {{item.before, c::kLabel}, {item.key, c::kKeyLetter}, {item.after, c::kLabel}}, true);
+  static const std::string keys = SelectKeys();
+  shared::PrintPieces(con, 25, 1, {{"Select: [", c::kLabel}, {keys, c::kPromptKeys}, {" ]   ", c::kLabel}},
+                      false);
 }
 
 // E: which kind of conference to change; M and F open that list's dialog
 // at once, Q leaves it, anything else asks again.
 void ChangeQuestion(EditorState& st) {
   platform::Console& con = st.con;
-  st.ChangeMode = true;
   for (;;) {
     con.ShowCursor(false);
     shared::PrintPieces(con, 21, 10,
@@ -107,18 +130,9 @@ void ChangeQuestion(EditorState& st) {
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
-    if (key == 'M') {
-      MsgAreaList(st);
-      return;
-    }
-    if (key == 'F') {
-      FileAreaList(st);
-      return;
-    }
-    if (key == 'Q') {
-      st.ChangeMode = false;
-      return;
-    }
+    if (key == 'M') return MsgAreaList(st, ListStart::ChangeMode);
+    if (key == 'F') return FileAreaList(st, ListStart::ChangeMode);
+    if (key == 'Q') return;
   }
 }
 
@@ -138,64 +152,75 @@ void FindUser(EditorState& st) {
   }
 }
 
+void Step(EditorState& st, int step) {
+  BlankListArea(st);
+  st.CurrentRecord = SteppedRecord(st.CurrentRecord, step, st.UserCount);
+}
+
+void LeaveMenu(EditorState& st) {
+  BlankRows(st.con, 3, 13);
+  BlankItemRows(st.con);
+}
+
+// The menu's keys, in the order the select line lists them; letters in
+// capitals. Where it says so, a key first blanks the word "None" an empty
+// list left at (8,38). A key that changes a file is turned away on a board
+// that may only be read. After every key but those that leave, the menu is
+// drawn again.
+struct MenuKey {
+  int key;
+  const char* listedAs;
+  bool blanksNoneWord;
+  bool changesFile;
+  bool leaves;
+  void (*run)(EditorState& st);
+};
+
+const MenuKey kMenuKeys[] = {
+    {'[', "[", true, false, false, [](EditorState& st) { Step(st, -1); }},
+    {']', "]", true, false, false, [](EditorState& st) { Step(st, +1); }},
+    {'{', "{", true, false, true, LeaveMenu},
+    {'C', "C", false, false, false, ChangeToRecord},
+    {'E', "E", false, true, false, ChangeQuestion},
+    {'F', "F", false, false, false, FindUser},
+    {'P', "P", false, false, false, [](EditorState& st) { FileAreaList(st); }},
+    {'Q', "Q", true, false, false, QuitProgram},
+    {'R', "R", true, false, false, [](EditorState& st) { MsgAreaList(st); }},
+    {platform::kEsc, "<ESC>", true, false, false, QuitProgram},
+};
+
+std::string SelectKeys() {
+  std::string keys;
+  for (const MenuKey& k : kMenuKeys) {
+    keys += keys.empty() ? " " : ", ";
+    keys += k.listedAs;
+  }
+  return keys;
+}
+
 }  // namespace
 
 void PrivateConfigMenu(EditorState& st) {
   platform::Console& con = st.con;
   if (!st.ConfNamesPrepared) {
-    st.LoadOnly = true;
-    FileAreaList(st);
-    st.LoadOnly = true;
-    MsgAreaList(st);
+    FileAreaList(st, ListStart::LoadOnly);
+    MsgAreaList(st, ListStart::LoadOnly);
     st.ConfNamesPrepared = true;
   }
-  st.MenuFramed = false;
-
+  // Each entry blanks the menu's area once; after every key the menu is
+  // drawn again for the record now current.
+  FrameMenu(st);
   for (;;) {
-    if (!st.MenuFramed) FrameMenu(st);
     st.userFile.ReadRecord(st.CurrentRecord, st.record);
     DrawMenu(st);
-
     int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
-    switch (key) {
-      case 'P':
-        FileAreaList(st);
-        break;
-      case 'R':
-        BlankNoneWord(con);
-        MsgAreaList(st);
-        break;
-      case 'E':
-        if (!RefusedOnReadOnlyBoard(st)) ChangeQuestion(st);
-        break;
-      case ']':
-        BlankNoneWord(con);
-        BlankListArea(st);
-        st.CurrentRecord = static_cast<int16_t>(st.CurrentRecord + 1 > st.UserCount ? 1 : st.CurrentRecord + 1);
-        break;
-      case '[':
-        BlankNoneWord(con);
-        BlankListArea(st);
-        st.CurrentRecord = static_cast<int16_t>(st.CurrentRecord - 1 < 1 ? st.UserCount : st.CurrentRecord - 1);
-        break;
-      case 'C':
-        ChangeToRecord(st);
-        break;
-      case 'F':
-        FindUser(st);
-        break;
-      case 'Q':
-      case platform::kEsc:
-        BlankNoneWord(con);
-        con.Cls();
-        throw platform::ProgramExit{0};
-      case '{':
-        BlankNoneWord(con);
-        BlankRows(con, 3, 13);
-        BlankItemRows(con);
-        return;
-      default:
-        break;
+    for (const MenuKey& k : kMenuKeys) {
+      if (k.key != key) continue;
+      if (k.blanksNoneWord) BlankNoneWord(con);
+      if (k.changesFile && RefusedOnReadOnlyBoard(st)) break;
+      k.run(st);
+      if (k.leaves) return;
+      break;
     }
   }
 }

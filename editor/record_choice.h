@@ -1,6 +1,6 @@
 #pragma once
-// The two ways both screens choose another user record: by its number and
-// by the user's name. Each asks on row 21 through the editing frame.
+// The ways both screens choose another user record: the next or previous
+// one, by its number and by the user's name; and the quit both offer.
 #include <cstdint>
 #include <optional>
 
@@ -8,6 +8,9 @@
 
 namespace editor {
 
+// The record step records on from current, wrapping from the last to 1 and
+// from 1 to the last.
+int16_t SteppedRecord(int16_t current, int step, int16_t count);
 // "Enter Record Number ──> ": the number typed when it names a record;
 // nothing when the answer was empty or names no record ("Function Aborted!"
 // or "Invalid Record" has been shown).
@@ -17,5 +20,8 @@ std::optional<int16_t> AskRecordNumber(EditorState& st);
 // the answer was empty or no name equals it ("User NOT Found" shown). The
 // table is kept up to date by the name editor, so no file is read.
 std::optional<int16_t> AskUserByName(EditorState& st);
+// The screen cleared and the program ended: every change went to the file
+// when it was made.
+[[noreturn]] void QuitProgram(EditorState& st);
 
 }  // namespace editor

@@ -141,24 +141,32 @@ void RunEditor(EditorState& st) {
   }
 }
 
-int RunEditorMain(platform::Console& con, const std::string& commandLine) {
-  EditorState st(con);
-  st.CommandLine = commandLine;
+EditorEnd RunEditorToEnd(EditorState& st) {
+  EditorEnd end;
+  // The one place where the editor's ways out meet.
   try {
     try {
       RunEditor(st);
     } catch (const platform::RunTimeError& e) {
+      end.runTimeError = e.number();
       FatalError(st, e.number());
     } catch (const std::bad_alloc&) {
       FatalError(st, platform::kOutOfMemory);
     } catch (const platform::InputEnded&) {
       // No more keys can come: the session ends as the quit command ends it.
-      con.Cls();
-      return 0;
+      st.con.Cls();
+      end.inputEnded = true;
     }
   } catch (const platform::ProgramExit& e) {
-    return e.status;
+    end.status = e.status;
   }
+  return end;
+}
+
+int RunEditorMain(platform::Console& con, const std::string& commandLine) {
+  EditorState st(con);
+  st.CommandLine = commandLine;
+  return RunEditorToEnd(st).status;
 }
 
 }  // namespace editor

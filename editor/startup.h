@@ -10,6 +10,15 @@ namespace editor {
 // backup, tables, then the two screens in turn. Ends only by throwing
 // platform::ProgramExit (quit or a fatal screen).
 [[noreturn]] void RunEditor(EditorState& st);
+// How a run of the editor ended.
+struct EditorEnd {
+  int status = 0;           // 0 after a quit or the end of input, 1 after a fatal screen
+  bool inputEnded = false;  // the keys ran out
+  int runTimeError = 0;     // the run-time error that ended it, if one did
+};
+// RunEditor on a state made ready for it, every way out turned into how it
+// ended; the fatal screens have been drawn.
+EditorEnd RunEditorToEnd(EditorState& st);
 // The editor on a console, every way out turned into an exit status: 0
 // after a quit (or the end of input, taken as a quit), 1 after a fatal
 // screen. A failed operation becomes the fatal screen of its run-time error

@@ -27,6 +27,10 @@ void ClearLine(platform::Console& con, int first, int last) {
 }
 
 void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd) {
+  PrintPieces(con, std::span<const Piece>(pieces.begin(), pieces.size()), lineEnd);
+}
+
+void PrintPieces(platform::Console& con, std::span<const Piece> pieces, bool lineEnd) {
   for (const Piece& p : pieces) {
     con.Color(p.colour, kBlack);
     con.Print(p.text, false);

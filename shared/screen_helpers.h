@@ -1,6 +1,7 @@
 #pragma once
 // The small screen routines every screen uses.
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "platform/console.h"
@@ -23,6 +24,7 @@ struct Piece {
 };
 // The pieces at the cursor, the line ended after the last when lineEnd.
 void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd);
+void PrintPieces(platform::Console& con, std::span<const Piece> pieces, bool lineEnd);
 void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces, bool lineEnd);
 // The screen of a program that finds USERS.DAT held by another one: the
 // screen cleared, the two lines centred. The caller then ends with status 1.

@@ -23,10 +23,8 @@ struct Loaded : PrivateAreaRig {
   Loaded(const std::vector<testsupport::Conference>& areas, const std::vector<testsupport::Conference>& confs)
       : PrivateAreaRig(kNames, areas, confs) {}
   void Load() {
-    st.LoadOnly = true;
-    editor::FileAreaList(st);
-    st.LoadOnly = true;
-    editor::MsgAreaList(st);
+    editor::FileAreaList(st, editor::ListStart::LoadOnly);
+    editor::MsgAreaList(st, editor::ListStart::LoadOnly);
   }
 };
 
@@ -45,7 +43,6 @@ TEST(AreaLists, LoadOnlyFillsTheTablesAndDrawsNothing) {
   r.Load();
   EXPECT_TRUE(r.st.FileConfLoaded);
   EXPECT_TRUE(r.st.MsgConfLoaded);
-  EXPECT_FALSE(r.st.LoadOnly);
   EXPECT_FALSE(r.st.ListShown);
   EXPECT_EQ(r.st.FileConfName[1], "");
   EXPECT_FALSE(r.st.FileConfName[2].empty());
@@ -61,9 +58,8 @@ TEST(AreaLists, LoadOnlyFillsTheTablesAndDrawsNothing) {
 TEST(AreaLists, MissingDefinitionFileIsFatal) {
   Loaded r(Conferences(3, {1}), Conferences(3, {1}));
   std::filesystem::remove(r.board.dir.path() / "MWORK/FAREA.DAT");
-  r.st.LoadOnly = true;
   try {
-    editor::FileAreaList(r.st);
+    editor::FileAreaList(r.st, editor::ListStart::LoadOnly);
     ADD_FAILURE() << "no fatal error";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -233,19 +229,15 @@ TEST(AreaLists, TogglesChangeOnlyTheAccessBytes) {
     PrivateAreaRig r(names, Conferences(7, {7}), Conferences(7, {7}));
     std::string file = c.file ? "F0007.USR" : "M0007.LMR";
     r.WriteMwork(file, c.before);
-    r.st.LoadOnly = true;
-    editor::FileAreaList(r.st);
-    r.st.LoadOnly = true;
-    editor::MsgAreaList(r.st);
+    editor::FileAreaList(r.st, editor::ListStart::LoadOnly);
+    editor::MsgAreaList(r.st, editor::ListStart::LoadOnly);
     r.st.CurrentRecord = c.user;
-    r.st.ChangeMode = true;
     r.backend().Type("7\r");
     if (c.file)
-      editor::FileAreaList(r.st);
+      editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
     else
-      editor::MsgAreaList(r.st);
+      editor::MsgAreaList(r.st, editor::ListStart::ChangeMode);
     EXPECT_EQ(r.ReadMwork(file), c.after);
-    EXPECT_FALSE(r.st.ChangeMode);
     EXPECT_TRUE(r.backend().sleeps().empty());  // no refusal, no abort
     // After the toggle the list is drawn again, showing the new state.
     EXPECT_TRUE(r.st.ListShown);
@@ -257,9 +249,8 @@ TEST(AreaLists, UnknownIsWrittenBackAndStillShown) {
   Loaded r(Conferences(3, {3}), Conferences(1, {}));
   r.WriteMwork("F0003.USR", Bytes({2, 0}));
   r.Load();
-  r.st.ChangeMode = true;
   r.backend().Type("3\r");
-  editor::FileAreaList(r.st);
+  editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0003.USR"), Bytes({2, 0}));
   EXPECT_TRUE(HasText(r.screen(), 4, 65, "Unknown", 1, 0));
 }
@@ -268,9 +259,8 @@ TEST(AreaLists, DialogDrawsItsPromptAndToggles007) {
   Loaded r(Conferences(9, {7}), Conferences(1, {}));
   r.WriteMwork("F0007.USR", Bytes({0, 0}));
   r.Load();
-  r.st.ChangeMode = true;
   r.backend().Type("007\r");
-  editor::FileAreaList(r.st);
+  editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({1, 0}));
 
   auto keys = KeyScreens(r.backend());
@@ -303,9 +293,8 @@ TEST(AreaLists, DialogRefusals) {
     r.WriteMwork("F0007.USR", Bytes({0, 0}));
     r.WriteMwork("F0002.USR", Bytes({0, 0}));
     r.Load();
-    r.st.ChangeMode = true;
     r.backend().Type(std::string(c.typed) + "\r");
-    editor::FileAreaList(r.st);
+    editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
     EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({0, 0}));
     EXPECT_EQ(r.ReadMwork("F0002.USR"), Bytes({0, 0}));
     auto sleeps = r.backend().sleeps();
@@ -329,9 +318,8 @@ TEST(AreaLists, EmptyDialogAborts) {
   Loaded r(Conferences(9, {7}), Conferences(1, {}));
   r.WriteMwork("F0007.USR", Bytes({0, 0}));
   r.Load();
-  r.st.ChangeMode = true;
   r.backend().Type("\r");
-  editor::FileAreaList(r.st);
+  editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({0, 0}));
   auto sleeps = r.backend().sleeps();
   ASSERT_EQ(sleeps.size(), 1u);
@@ -343,10 +331,9 @@ TEST(AreaLists, EmptyDialogAborts) {
 TEST(AreaLists, ChoosingAreaWithoutAccessFileIsFatal) {
   Loaded r(Conferences(9, {7}), Conferences(1, {}));
   r.Load();
-  r.st.ChangeMode = true;
   r.backend().Type("7\r");
   try {
-    editor::FileAreaList(r.st);
+    editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
     ADD_FAILURE() << "no fatal error";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -384,9 +371,8 @@ TEST(AreaLists, ConferenceAboveFourDigitsHasNoAccessColumn) {
   editor::FileAreaList(r.st);
   EXPECT_EQ(Trimmed(r.screen(), 4), "   10001      Area 10001");
 
-  r.st.ChangeMode = true;
   r.backend().Type("10001\r");
-  editor::FileAreaList(r.st);
+  editor::FileAreaList(r.st, editor::ListStart::ChangeMode);
   auto sleeps = r.backend().sleeps();
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_TRUE(HasText(sleeps[0].screen, 21, 1, "You cannot enter", 14, 0));

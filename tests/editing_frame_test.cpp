@@ -11,14 +11,21 @@ using testsupport::HasText;
 
 const editor::FrameSpec kSpec{"Enter Something \xC4\xC4> ", 20, 8, 40, 5, -1, {21, 22}};
 
+// A line editor in the frame above that takes every answer as given and
+// notes it, as a field editor stores what passed its checks.
+std::string stored;
+const editor::LineEditor kEditor{nullptr, kSpec, {}, [](editor::EditorState&, const std::string& answer) {
+                                   stored = answer;
+                                   return editor::ScreenAfter::Redraw;
+                                 }};
+
 TEST(EditingFrame, PromptAndFieldThenAnswer) {
   ConsoleRig rig;
   editor::EditorState st(rig.con);
   rig.backend.Type("250\r");
-  auto answer = editor::EditingFrame(st, kSpec);
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(*answer, "250");
-  EXPECT_FALSE(st.KeepScreen);
+  stored.clear();
+  EXPECT_EQ(editor::RunLineEditor(st, kEditor), editor::ScreenAfter::Redraw);
+  EXPECT_EQ(stored, "250");
   // While the answer was typed: the prompt in its colour, the field in
   // yellow on blue.
   const auto& atFirstKey = rig.backend.waits().front().screen;
@@ -34,8 +41,9 @@ TEST(EditingFrame, EmptyAnswerAbortsForOneSecond) {
     ConsoleRig rig;
     editor::EditorState st(rig.con);
     rig.backend.TypeChar(endKey);
-    EXPECT_FALSE(editor::EditingFrame(st, kSpec).has_value());
-    EXPECT_TRUE(st.KeepScreen);
+    stored = "untouched";
+    EXPECT_EQ(editor::RunLineEditor(st, kEditor), editor::ScreenAfter::KeepScreen);
+    EXPECT_EQ(stored, "untouched");
     auto sleeps = rig.backend.sleeps();
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].seconds, 1);

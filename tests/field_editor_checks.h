@@ -43,10 +43,13 @@ struct FieldRig : testsupport::EditorRig {
   // Runs the command of a key through the record screen's handler.
   void Run(unsigned char key, const std::string& typed) {
     backend.Type(typed);
-    editor::HandleRecordCommand(st, key);
+    after = editor::HandleRecordCommand(st, key);
   }
+  // Only the prompt comes back, without a redraw.
+  bool KeptScreen() const { return after == editor::ScreenAfter::KeepScreen; }
   const platform::Screen& screen() const { return con.screen(); }
   std::string before;
+  editor::ScreenAfter after = editor::ScreenAfter::Redraw;
 };
 
 // The column at which CENTER puts a text.

@@ -33,7 +33,7 @@ shared::UserRecord OnDisk(FieldRig& rig) {
 // An accepted answer: no wait, the redraw asked for, and in the file only the
 // field, holding exactly its new bytes.
 void ExpectStored(FieldRig& rig, shared::TextField field, const std::string& text, const std::string& what) {
-  EXPECT_FALSE(rig.st.KeepScreen) << what;
+  EXPECT_FALSE(rig.KeptScreen()) << what;
   EXPECT_TRUE(OnlyChanged(rig.before, rig.board.usersBytes(), field.offset, field.size)) << what;
   EXPECT_EQ(OnDisk(rig).RawText(field), Padded(text, field.size)) << what;
 }
@@ -51,7 +51,7 @@ void ExpectRefused(FieldRig& rig, const Refusal& r, const std::string& what) {
   EXPECT_EQ(sleeps[0].seconds, r.seconds) << what;
   EXPECT_TRUE(HasText(sleeps[0].screen, r.row, r.column ? r.column : Centred(r.message), r.message, r.colour))
       << what;
-  EXPECT_TRUE(rig.st.KeepScreen) << what;
+  EXPECT_TRUE(rig.KeptScreen()) << what;
   EXPECT_EQ(rig.board.usersBytes(), rig.before) << what;
 }
 
@@ -163,7 +163,7 @@ TEST(NameEditor, SameNameInOtherCaseAndBlankNamesWriteNothing) {
     EXPECT_EQ(sleeps[0].seconds, 1);
     EXPECT_TRUE(HasText(sleeps[0].screen, 21, Centred("Invalid Name"), "Invalid Name", 9));
     // The one refusal that lets the record screen redraw.
-    EXPECT_FALSE(rig.st.KeepScreen);
+    EXPECT_FALSE(rig.KeptScreen());
     EXPECT_EQ(rig.board.usersBytes(), rig.before);
     EXPECT_EQ(rig.index(), index);
   }
@@ -207,7 +207,7 @@ TEST(NameEditor, TheLastRecordOnlyTakesANameTheBoardStartsWith) {
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].seconds, 1);
     EXPECT_TRUE(HasText(sleeps[0].screen, 21, Centred("Invalid Name"), "Invalid Name", 9));
-    EXPECT_FALSE(rig.st.KeepScreen) << "the record is drawn again";
+    EXPECT_FALSE(rig.KeptScreen()) << "the record is drawn again";
     EXPECT_FALSE(rig.updating.has_value());
     EXPECT_EQ(rig.board.usersBytes(), rig.before);
     EXPECT_EQ(rig.index(), index);
@@ -281,7 +281,7 @@ TEST(PasswordEditor, OldPasswordFirstWithBbsSwitch) {
     FieldRig rig("NOPROTO /BBS");
     rig.Run('P', std::string("\r") + wrong + "\rnewpass\r");
     EXPECT_TRUE(rig.backend.sleeps().empty()) << wrong;
-    EXPECT_FALSE(rig.st.KeepScreen) << wrong;
+    EXPECT_FALSE(rig.KeptScreen()) << wrong;
     EXPECT_EQ(rig.backend.pendingKeys(), 8u) << wrong;
     EXPECT_EQ(rig.board.usersBytes(), rig.before) << wrong;
   }
@@ -387,7 +387,7 @@ TEST(BirthDateEditor, ChecksInOrderUnderTwoCenturies) {
       EXPECT_EQ(sleeps[0].seconds, 4) << what;
       ExpectFindings(sleeps[0].screen, c.findingRows, c.typed, "");
       EXPECT_EQ(BlankRows(rig.screen()), (std::vector<int>{20, 21, 22, 23})) << what;
-      EXPECT_TRUE(rig.st.KeepScreen) << what;
+      EXPECT_TRUE(rig.KeptScreen()) << what;
       EXPECT_EQ(rig.board.usersBytes(), rig.before) << what;
     }
   }
@@ -428,7 +428,7 @@ TEST(FirstCallEditor, ChecksInOrderUnderTwoCenturies) {
       ExpectFindings(sleeps[0].screen, c.findingRows, c.typed, after);
       // Row 24 too, which the frame left alone.
       EXPECT_EQ(BlankRows(rig.screen()), (std::vector<int>{20, 21, 22, 23, 24})) << what;
-      EXPECT_TRUE(rig.st.KeepScreen) << what;
+      EXPECT_TRUE(rig.KeptScreen()) << what;
       EXPECT_EQ(rig.board.usersBytes(), rig.before) << what;
     }
   }

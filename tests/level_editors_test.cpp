@@ -50,7 +50,7 @@ TEST(NumberEditors, PromptFieldAndClearedRows) {
     EXPECT_TRUE(HasText(atFirstKey, 21, e.promptColumn, e.prompt, e.promptColour)) << e.key;
     EXPECT_TRUE(HasText(atFirstKey, 21, e.inputColumn, std::string(e.maxLength, ' '), 14, 1)) << e.key;
     EXPECT_EQ(BlankRows(rig.screen()), e.rowsCleared) << e.key;
-    EXPECT_FALSE(rig.st.KeepScreen) << e.key;
+    EXPECT_FALSE(rig.KeptScreen()) << e.key;
   }
 }
 
@@ -72,7 +72,7 @@ TEST(NumberEditors, AcceptedAnswersAreWritten) {
     const auto& e = Editor(c.key);
     rig.Run(c.key, std::string(c.typed) + "\r");
     EXPECT_TRUE(rig.backend.sleeps().empty()) << c.key << " " << c.typed;
-    EXPECT_FALSE(rig.st.KeepScreen) << c.key << " " << c.typed;
+    EXPECT_FALSE(rig.KeptScreen()) << c.key << " " << c.typed;
     std::string after = rig.board.usersBytes();
     EXPECT_TRUE(OnlyChanged(rig.before, after, e.offset, e.size)) << c.key << " " << c.typed;
     shared::UserRecord onDisk;
@@ -116,7 +116,7 @@ TEST(NumberEditors, RefusedAnswersShowTheirMessageAndWriteNothing) {
     int column = c.column ? c.column : Centred(c.message);
     EXPECT_TRUE(HasText(sleeps[0].screen, 21, column, c.message, c.colour)) << c.key << " " << c.typed;
     EXPECT_TRUE(testsupport::RowBlank(rig.screen(), 21)) << c.key << " " << c.typed;
-    EXPECT_TRUE(rig.st.KeepScreen) << c.key << " " << c.typed;
+    EXPECT_TRUE(rig.KeptScreen()) << c.key << " " << c.typed;
     EXPECT_EQ(rig.board.usersBytes(), rig.before) << c.key << " " << c.typed;
   }
 }
@@ -128,7 +128,7 @@ TEST(NumberEditors, EmptyAnswerAborts) {
     auto sleeps = rig.backend.sleeps();
     ASSERT_EQ(sleeps.size(), 1u) << e.key;
     EXPECT_TRUE(HasText(sleeps[0].screen, 21, 32, "Function Aborted!", 9)) << e.key;
-    EXPECT_TRUE(rig.st.KeepScreen);
+    EXPECT_TRUE(rig.KeptScreen());
     EXPECT_EQ(rig.board.usersBytes(), rig.before) << e.key;
   }
 }
@@ -167,10 +167,10 @@ TEST(YesNoQuestions, AnswersAndOtherKeys) {
       EXPECT_EQ(BlankRows(rig.screen()), q.rowsCleared) << what;
       EXPECT_TRUE(rig.backend.sleeps().empty()) << what;
       if (c.stored < 0) {
-        EXPECT_TRUE(rig.st.KeepScreen) << what;
+        EXPECT_TRUE(rig.KeptScreen()) << what;
         EXPECT_EQ(rig.board.usersBytes(), rig.before) << what;
       } else {
-        EXPECT_FALSE(rig.st.KeepScreen) << what;
+        EXPECT_FALSE(rig.KeptScreen()) << what;
         EXPECT_TRUE(OnlyChanged(rig.before, rig.board.usersBytes(), q.field.offset, 2)) << what;
         shared::UserRecord onDisk;
         rig.st.userFile.ReadRecord(fieldtests::kRecord, onDisk);
@@ -214,7 +214,7 @@ TEST(Menus, LayoutLettersAndSilentOtherKeys) {
       EXPECT_EQ(s.Text(22, m.arrowColumn, m.arrowColumn + 2), "\xC4\xC4>") << m.key;
       for (int k = 0; k < 3; ++k) EXPECT_EQ(s.at(22, m.arrowColumn + k).fg, m.arrowColours[k]) << m.key;
       EXPECT_EQ(BlankRows(rig.screen()), (std::vector<int>{21, 22})) << m.key;
-      EXPECT_FALSE(rig.st.KeepScreen);
+      EXPECT_FALSE(rig.KeptScreen());
       EXPECT_TRUE(OnlyChanged(rig.before, rig.board.usersBytes(), m.field.offset, 2)) << m.key << letter;
       shared::UserRecord onDisk;
       rig.st.userFile.ReadRecord(fieldtests::kRecord, onDisk);
@@ -222,7 +222,7 @@ TEST(Menus, LayoutLettersAndSilentOtherKeys) {
     }
     FieldRig rig;
     rig.Run(m.key, "q");
-    EXPECT_FALSE(rig.st.KeepScreen) << m.key;
+    EXPECT_FALSE(rig.KeptScreen()) << m.key;
     EXPECT_EQ(BlankRows(rig.screen()), (std::vector<int>{21, 22})) << m.key;
     EXPECT_EQ(rig.board.usersBytes(), rig.before) << m.key;
   }
@@ -253,7 +253,7 @@ TEST(ChatQuestion, EchoesTheChoiceForASecond) {
     EXPECT_EQ(sleeps[0].seconds, 1) << c.keys;
     EXPECT_TRUE(HasText(sleeps[0].screen, 22, 10, c.echo, 15)) << c.keys;
     EXPECT_EQ(BlankRows(rig.screen()), (std::vector<int>{21, 22})) << c.keys;
-    EXPECT_FALSE(rig.st.KeepScreen) << c.keys;
+    EXPECT_FALSE(rig.KeptScreen()) << c.keys;
     if (c.stored < 0) {
       EXPECT_EQ(rig.board.usersBytes(), rig.before) << c.keys;
     } else {

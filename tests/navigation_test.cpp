@@ -49,9 +49,9 @@ TEST(Navigation, NextAndPreviousWrapAround) {
                  static_cast<char>(c.key));
     EditorRig rig(Users(c.count));
     rig.LoadAsRecordScreen(static_cast<int16_t>(c.start));
-    editor::HandleRecordCommand(rig.st, c.key);
+    editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, c.key);
     EXPECT_EQ(rig.st.CurrentRecord, c.shown);
-    EXPECT_FALSE(rig.st.KeepScreen);
+    EXPECT_EQ(after, editor::ScreenAfter::Redraw);
   }
 }
 
@@ -59,9 +59,9 @@ TEST(Navigation, GoToRecordAsksInItsPlaceAndTakesANumberInRange) {
   EditorRig rig(Users(10));
   rig.LoadAsRecordScreen(3);
   rig.backend.Type("10\r");
-  editor::HandleRecordCommand(rig.st, 'r');
+  editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, 'r');
   EXPECT_EQ(rig.st.CurrentRecord, 10);
-  EXPECT_FALSE(rig.st.KeepScreen);
+  EXPECT_EQ(after, editor::ScreenAfter::Redraw);
   const auto& asked = rig.backend.waits().at(0).screen;
   EXPECT_TRUE(HasText(asked, 21, 20, "Enter Record Number \xC4\xC4> ", 8));
   EXPECT_TRUE(HasText(asked, 21, 44, "     ", 14, 1));
@@ -86,9 +86,9 @@ TEST(Navigation, GoToRecordRefusals) {
     EditorRig rig(Users(10));
     rig.LoadAsRecordScreen(4);
     rig.backend.Type(c.typed);
-    editor::HandleRecordCommand(rig.st, 'R');
+    editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, 'R');
     EXPECT_EQ(rig.st.CurrentRecord, 4);
-    EXPECT_TRUE(rig.st.KeepScreen);
+    EXPECT_EQ(after, editor::ScreenAfter::KeepScreen);
     ExpectMessage(rig, c.col, c.message, 1);
   }
 }
@@ -112,18 +112,18 @@ TEST(Navigation, FindUserByNameCasedTrimmedExactName) {
     EditorRig rig(users);
     rig.LoadAsRecordScreen(2);
     rig.backend.Type(c.typed + "\r");
-    editor::HandleRecordCommand(rig.st, 'f');
+    editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, 'f');
     const auto& asked = rig.backend.waits().at(0).screen;
     EXPECT_TRUE(HasText(asked, 21, 20, "Enter Name to Look For \xC4\xC4> ", 14));
     EXPECT_TRUE(HasText(asked, 21, 47, std::string(30, ' '), 14, 1));
     if (c.found) {
       EXPECT_EQ(rig.st.CurrentRecord, c.found);
-      EXPECT_FALSE(rig.st.KeepScreen);
+      EXPECT_EQ(after, editor::ScreenAfter::Redraw);
       EXPECT_TRUE(rig.backend.sleeps().empty());
       EXPECT_TRUE(RowBlank(rig.con.screen(), 21));
     } else {
       EXPECT_EQ(rig.st.CurrentRecord, 2);
-      EXPECT_TRUE(rig.st.KeepScreen);
+      EXPECT_EQ(after, editor::ScreenAfter::KeepScreen);
       ExpectMessage(rig, 30, "User NOT Found", 1);
     }
   }
@@ -143,9 +143,9 @@ TEST(Navigation, FindUserWithEmptyAnswerAborts) {
   EditorRig rig(Users(3));
   rig.LoadAsRecordScreen(2);
   rig.backend.Type("\r");
-  editor::HandleRecordCommand(rig.st, 'F');
+  editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, 'F');
   EXPECT_EQ(rig.st.CurrentRecord, 2);
-  EXPECT_TRUE(rig.st.KeepScreen);
+  EXPECT_EQ(after, editor::ScreenAfter::KeepScreen);
   ExpectMessage(rig, 32, "Function Aborted!", 1);
 }
 
@@ -178,8 +178,8 @@ TEST(Dispatch, KeysWithoutACommandOnlyKeepTheScreen) {
     rig.con.Locate(5, 5);
     rig.con.Print("something on the screen", true);
     platform::Screen before = rig.con.screen();
-    editor::HandleRecordCommand(rig.st, static_cast<unsigned char>(key));
-    EXPECT_TRUE(rig.st.KeepScreen);
+    editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, static_cast<unsigned char>(key));
+    EXPECT_EQ(after, editor::ScreenAfter::KeepScreen);
     EXPECT_EQ(rig.st.CurrentRecord, 2);
     EXPECT_EQ(rig.con.screen().cells, before.cells);
     EXPECT_TRUE(rig.backend.waits().empty());
@@ -191,8 +191,8 @@ TEST(Dispatch, CharacterTwoFiftyFiveClearsTheScreenForARedraw) {
   rig.LoadAsRecordScreen(2);
   rig.con.Locate(5, 5);
   rig.con.Print("something on the screen", true);
-  editor::HandleRecordCommand(rig.st, 255);
-  EXPECT_FALSE(rig.st.KeepScreen);
+  editor::ScreenAfter after = editor::HandleRecordCommand(rig.st, 255);
+  EXPECT_EQ(after, editor::ScreenAfter::Redraw);
   EXPECT_EQ(rig.st.CurrentRecord, 2);
   for (int r = 1; r <= 25; ++r) EXPECT_TRUE(RowBlank(rig.con.screen(), r)) << "row " << r;
 }

@@ -95,7 +95,6 @@ TEST(PrivateMenu, FirstEntryLoadsTheNamesOnce) {
   EXPECT_EQ(m.st.FileConfNumber[1], 1);
   EXPECT_EQ(m.st.FileConfNumber[2], 4);
   EXPECT_EQ(m.st.MsgConfNumber[1], 2);
-  EXPECT_FALSE(m.st.LoadOnly);
   EXPECT_FALSE(m.st.ListShown);
 
   // A later entry does not read the definition files again.
@@ -240,7 +239,6 @@ TEST(PrivateMenu, ChangeQuestionAskedAgainUntilAnswered) {
   }
   EXPECT_TRUE(RowBlank(keys[3], 21));
   EXPECT_TRUE(RowBlank(keys[3], 22));
-  EXPECT_FALSE(m.st.ChangeMode);
 }
 
 TEST(PrivateMenu, ChangeQuestionThenQuitThenListIsPlain) {
@@ -265,7 +263,6 @@ TEST(PrivateMenu, ToggleThroughTheQuestion) {
   const auto& after = keys.back();
   EXPECT_TRUE(HasText(after, 4, 15, "Area 3", 15));
   EXPECT_TRUE(HasText(after, 4, 70, "No ", 28));
-  EXPECT_FALSE(m.st.ChangeMode);
 }
 
 TEST(PrivateMenu, BackWithTheRecordTheMenuChose) {

@@ -335,6 +335,32 @@ TEST(RecordScreenValues, UnknownEditorBecomesZeroInTheBufferOnly) {
   EXPECT_EQ(rig.board.usersBytes(), before);  // nothing was changed, so nothing written
 }
 
+// The unknown editor is taken as none where the record is read, not where
+// it is drawn: drawing leaves the buffer as it is, and a change of the
+// record writes the 0 back with it, every other byte as it was.
+TEST(RecordScreenValues, UnknownEditorIsResetOnReadingAndWrittenWithAChange) {
+  auto rec = MakeUser("John Smith");
+  rec.Set(DefaultEditor, 7);
+  {
+    EditorRig rig({rec});
+    rig.LoadAsRecordScreen();
+    const shared::UserRecord drawn = rig.st.record;
+    editor::DrawRecordScreen(rig.st);
+    EXPECT_TRUE(HasText(rig.con.screen(), 8, 67, "No Default  ", 7));
+    EXPECT_EQ(std::memcmp(rig.st.record.data(), drawn.data(), shared::UserRecord::kSize), 0);
+  }
+  EditorRig rig({rec});
+  std::string before = rig.board.usersBytes();
+  rig.backend.Type("s250\r}");
+  editor::RecordScreen(rig.st);
+  std::string after = rig.board.usersBytes();
+  ASSERT_EQ(after.size(), before.size());
+  std::string expected = before;
+  expected.replace(SecurityLevel.offset, 2, std::string("\xFA\0", 2));  // 250
+  expected.replace(DefaultEditor.offset, 2, std::string(2, '\0'));
+  EXPECT_EQ(after, expected);
+}
+
 // The time of the last call on the 12-hour clock and its date, each drawn
 // over the record before it, which called at 23:59 with a longer date.
 TEST(RecordScreenValues, LastCallTimeAndDate) {

@@ -1,10 +1,6 @@
 #include "support/session.h"
 
-#include <new>
-
-#include "editor/fatal_error.h"
 #include "editor/startup.h"
-#include "platform/errors.h"
 #include "platform/scripted_backend.h"
 
 namespace fuzzsupport {
@@ -33,23 +29,10 @@ SessionEnd RunSession(const std::string& commandLine, std::string_view keys, con
     end.reachedRecordScreen = end.reachedRecordScreen || st.NamesLoaded;
     look(st);
   };
-  // As RunEditorMain ends the editor, but with the state at hand for the
-  // last look and the run-time error noted.
-  try {
-    try {
-      editor::RunEditor(st);
-    } catch (const platform::RunTimeError& e) {
-      end.runTimeError = e.number();
-      editor::FatalError(st, e.number());
-    } catch (const std::bad_alloc&) {
-      editor::FatalError(st, platform::kOutOfMemory);
-    } catch (const platform::InputEnded&) {
-      con.Cls();
-      end.inputEnded = true;
-    }
-  } catch (const platform::ProgramExit& e) {
-    end.status = e.status;
-  }
+  editor::EditorEnd ended = editor::RunEditorToEnd(st);
+  end.status = ended.status;
+  end.inputEnded = ended.inputEnded;
+  end.runTimeError = ended.runTimeError;
   end.reachedRecordScreen = end.reachedRecordScreen || st.NamesLoaded;
   look(st);
   return end;

@@ -1,0 +1,52 @@
+#include "editor/record_choice.h"
+
+#include <algorithm>
+#include <string>
+
+#include "editor/bkinput.h"
+#include "editor/editing_frame.h"
+#include "shared/namecas2.h"
+#include "editor/numeric_value.h"
+#include "platform/errors.h"
+#include "shared/number_format.h"
+#include "shared/text_rules.h"
+
+namespace editor {
+
+int16_t SteppedRecord(int16_t current, int step, int16_t count) {
+  int next = current + step;
+  if (next > count) return 1;
+  if (next < 1) return count;
+  return static_cast<int16_t>(next);
+}
+
+std::optional<int16_t> AskRecordNumber(EditorState& st) {
+  auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
+  if (!answer) return std::nullopt;
+  double value = NumericValue(*answer);
+  if (value == 0 || value > st.UserCount || value < 0) {
+    Refuse(st, {"Invalid Record", 30, 9, false, 1});
+    return std::nullopt;
+  }
+  return static_cast<int16_t>(shared::RoundHalfEven(value));
+}
+
+std::optional<int16_t> AskUserByName(EditorState& st) {
+  auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
+  if (!answer) return std::nullopt;
+  std::string sought = shared::TrimBlanks(shared::NAMECAS2(*answer));
+  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
+  for (int i = 1; i <= last; ++i)
+    if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);
+  Refuse(st, {"User NOT Found", 30, 9, false, 1});
+  return std::nullopt;
+}
+
+// Every change went to the file when it was made: there is nothing to save
+// and nothing to ask.
+void QuitProgram(EditorState& st) {
+  st.con.Cls();
+  throw platform::ProgramExit{0};
+}
+
+}  // namespace editor
