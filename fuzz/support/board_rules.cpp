@@ -9,6 +9,7 @@
 #include "shared/number_format.h"
 #include "shared/user_record.h"
 #include "support/board.h"
+#include "support/changes.h"
 #include "support/checks.h"
 
 namespace fuzzsupport {
@@ -137,7 +138,19 @@ void RequireAccessToggle(bool fileKind, const std::string& before, const std::st
 
 void BoardWatch::Step(const editor::EditorState& st) {
   RequireScreenInBounds(st.con.screen());
-  Files now = Snapshot();
+  ChangedPaths changed = TakeChanges();
+  if (!changed.none()) {
+    Files now = last_;
+    Refresh(now, changed);
+    JudgeFiles(now, st.UserCount);
+    last_ = std::move(now);
+  }
+  if (st.NamesLoaded)
+    Require(st.CurrentRecord >= 1 && st.CurrentRecord <= st.UserCount, "CurrentRecord left 1..UserCount");
+  lastRecord_ = st.CurrentRecord;
+}
+
+void BoardWatch::JudgeFiles(const Files& now, int16_t userCount) const {
   for (const auto& [rel, bytes] : now) {
     if (!last_.count(rel)) {
       // The one file the editor makes: the backup, a copy of the user file
@@ -182,21 +195,16 @@ void BoardWatch::Step(const editor::EditorState& st) {
       shared::UserRecord rec;
       std::copy_n(usersAfter->begin() + static_cast<std::ptrdiff_t>(at), 256, rec.data());
       RequireIndexRewrite(*idxBefore, idxAfter, static_cast<int16_t>(lastRecord_),
-                          editor::CRC32STR(rec.FieldText(Name)), st.UserCount);
+                          editor::CRC32STR(rec.FieldText(Name)), userCount);
     }
   }
-
-  if (st.NamesLoaded)
-    Require(st.CurrentRecord >= 1 && st.CurrentRecord <= st.UserCount, "CurrentRecord left 1..UserCount");
-  lastRecord_ = st.CurrentRecord;
-  last_ = std::move(now);
 }
 
 void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int64_t user) {
   bool fileKind;
-  if (s.Text(3, 1, 46) == "The Following is a List of PRIVATE File Areas:")
+  if (ShowsAt(s, 3, 1, "The Following is a List of PRIVATE File Areas:"))
     fileKind = true;
-  else if (s.Text(3, 1, 49) == "The Following is a List of PRIVATE Message Areas:")
+  else if (ShowsAt(s, 3, 1, "The Following is a List of PRIVATE Message Areas:"))
     fileKind = false;
   else
     return;
@@ -218,17 +226,16 @@ void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int6
     Require(Int16At(def, static_cast<size_t>(layout.privateFlagAt)) == 1, "a list shows a conference that is not private");
     std::string name = editor::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), editor::kConfNameSize));
     if (!name.empty())
-      Require(s.Text(row, 15, 14 + static_cast<int>(name.size())) == name, "a list shows the wrong name");
+      Require(ShowsAt(s, row, 15, name), "a list shows the wrong name");
 
     int column = fileKind ? 65 : 70;
-    std::string shown = s.Text(row, column, column + 6);
     const std::string* access = Find(files, AccessFile(fileKind, static_cast<int>(number)));
     std::string want = "       ";
     if (access) {
       int16_t v = Int16At(*access, static_cast<size_t>((user - 1) * layout.accessSize + layout.accessAt));
       want = v == 1 ? "Yes    " : (v == 0 || !fileKind ? "No     " : "Unknown");
     }
-    Require(shown == want, "a list shows the wrong access state");
+    Require(ShowsAt(s, row, column, want), "a list shows the wrong access state");
   }
 }
 

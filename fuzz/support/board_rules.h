@@ -28,7 +28,10 @@ void RequireIndexRewrite(const std::string& before, const std::string& after, in
 void RequireAccessToggle(bool fileKind, const std::string& before, const std::string& after, int64_t user);
 
 // Checks the files now against the files at the previous key and the run's
-// start, for the key-stream targets.
+// start, for the key-stream targets. Starts on a sandbox that ResetTo has
+// just written with `start` (which outlives the watch); the files are read
+// again only where the kernel reports a change, so a key that writes
+// nothing costs no reading.
 class BoardWatch {
  public:
   explicit BoardWatch(const Files& start) : start_(start), last_(start) {}
@@ -36,7 +39,9 @@ class BoardWatch {
   const Files& last() const { return last_; }
 
  private:
-  Files start_;
+  void JudgeFiles(const Files& now, int16_t userCount) const;
+
+  const Files& start_;
   Files last_;
   int64_t lastRecord_ = 1;
 };

@@ -1,13 +1,16 @@
 #include "support/sandbox.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
+#include "support/changes.h"
 #include "support/checks.h"
 
 namespace fs = std::filesystem;
@@ -85,10 +88,50 @@ Files Snapshot() {
   return files;
 }
 
+void Refresh(Files& files, const ChangedPaths& changed) {
+  if (changed.all) {
+    files = Snapshot();
+    return;
+  }
+  for (const std::string& rel : changed.paths) {
+    struct stat st;
+    std::optional<std::string> bytes;
+    if (stat((SandboxDir() + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes = ReadFile(rel);
+    if (bytes)
+      files[rel] = std::move(*bytes);
+    else
+      files.erase(rel);
+  }
+}
+
 void ResetTo(const Files& files) {
+  // What the last reset left; what happened since, the kernel tells.
+  static Files* written = nullptr;
   fs::path root = SandboxDir();
-  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-  for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+  ChangedPaths changed = SinceForget();
+  if (!written || changed.all) {
+    for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+    for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+  } else {
+    std::set<std::string> redo = std::move(changed.paths);
+    for (const auto& [rel, bytes] : *written) {
+      auto now = files.find(rel);
+      if (now == files.end() || now->second != bytes) redo.insert(rel);
+    }
+    for (const auto& [rel, bytes] : files)
+      if (!written->count(rel)) redo.insert(rel);
+    for (const std::string& rel : redo) {
+      // Removed first: whatever stands there now (a link, a pipe) is not
+      // written through.
+      std::error_code ec;
+      fs::remove(root / rel, ec);
+      auto want = files.find(rel);
+      if (want != files.end()) WriteFile(rel, want->second);
+    }
+  }
+  if (!written) written = new Files;
+  *written = files;
+  ForgetChanges();
 }
 
 void MapDrive(char letter, const std::string& dir) {
