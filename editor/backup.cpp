@@ -3,8 +3,9 @@
 #include "editor/config.h"
 #include "editor/copyfile.h"
 #include "editor/fatal_error.h"
+#include "platform/dos_path.h"
 #include "platform/file_copy.h"
-#include "shared/file_tests.h"
+#include "platform/new_file.h"
 #include "shared/screen_helpers.h"
 
 namespace editor {
@@ -13,7 +14,10 @@ void BackupUserFile(EditorState& st) {
   std::string backup = BbsPath(st, "MWORK\\USRS.DAT");
   // The board's own user file is copied, whatever file entry 1 names.
   std::string source = BbsPath(st, "MWORK\\USERS.DAT");
-  if (shared::FileExists(backup)) return;  // an existing copy is never refreshed
+  // An existing copy is never refreshed. Whatever has the copy's name counts
+  // as one, a link too, even one that leads nowhere: writing the passwords
+  // through a link that another account put there would hand them over.
+  if (platform::newfile::NameTaken(platform::CutName(backup))) return;
 
   st.con.Cls();
   st.con.Locate(13, 26);

@@ -25,7 +25,8 @@ std::string ConfNameText(std::string_view field) {
 }
 
 ConfDefinitionFile::ConfDefinitionFile(EditorState& st, ConfKind kind)
-    : kind_(kind), file_(BbsPath(st, LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize) {}
+    : kind_(kind),
+      file_(BbsPath(st, LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize, platform::FileAccess::ReadOnly) {}
 
 int64_t ConfDefinitionFile::Count() const {
   return shared::RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
@@ -67,7 +68,8 @@ void AccessRecord::SetAccess(int16_t value) {
 std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user) {
   auto path = AccessFilePath(st, kind, number);
   if (!path || !shared::FileExists(*path)) return std::nullopt;
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize);
+  // A list only shows the access: it needs no right to change it.
+  platform::RecordFile file(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadOnly);
   AccessRecord rec;
   rec.kind = kind;
   file.Read(user, rec.bytes.data());

@@ -46,7 +46,8 @@ std::string ConfNameText(std::string_view field);
 // One definition file, open for the life of the object.
 class ConfDefinitionFile {
  public:
-  // Opens BbsPath(definitionFile); a failure is the open's run-time error.
+  // Opens BbsPath(definitionFile) for reading only (nothing writes it); a
+  // failure is the open's run-time error.
   ConfDefinitionFile(EditorState& st, ConfKind kind);
   // Length / record size, rounded half to even.
   int64_t Count() const;

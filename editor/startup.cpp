@@ -44,7 +44,9 @@ int16_t ConferenceCount(EditorState& st, ConfKind kind) {
   if (!shared::FileExists(path)) FatalError(st, 101);
   int64_t length;
   {
-    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize));
+    // Only measured: a board whose definitions the sysop may not change
+    // still starts.
+    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize), platform::FileAccess::ReadOnly);
     length = file.Length();
   }
   if (length == 0) FatalError(st, 123);

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/record_file.h"
+#include "shared/number_format.h"
 
 namespace editor {
 
@@ -52,11 +53,17 @@ bool IndexBefore(const UserIndexEntry& a, const UserIndexEntry& b) {
   return a.RecordNo > b.RecordNo;
 }
 
+// More entries than 16-bit record numbers can tell apart: no index of this
+// board, and too much to hold for one rename.
+constexpr int64_t kMostEntries = 32767;
+
 // The whole file as bytes, or nothing when there is no index to keep.
 std::optional<std::string> ReadIndexFile(const std::string& path) {
+  using platform::FileAccess;
   platform::RecordFile probe;
   try {
-    probe = platform::RecordFile(path, kEntrySize);
+    // Read only: the new index is written by ReplaceFile, not through this.
+    probe = platform::RecordFile(path, kEntrySize, FileAccess::ReadOnly);
   } catch (const platform::RunTimeError& e) {
     // A board without an index gets none from us: creating one here would
     // hold a single entry and send the board's look-ups astray.
@@ -64,9 +71,11 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
     throw;
   }
   int64_t length = probe.Length();
+  // The count is a 16-bit number, as the start-up's counts are.
+  if (shared::RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(6);
   std::string bytes(static_cast<size_t>(length), '\0');
   if (length > 0) {
-    platform::RecordFile whole(path, static_cast<size_t>(length));
+    platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);
     whole.Read(1, reinterpret_cast<uint8_t*>(bytes.data()));
   }
   return bytes;

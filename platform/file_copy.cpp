@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/host_file.h"
+#include "platform/new_file.h"
 
 namespace platform {
 
@@ -16,38 +19,13 @@ namespace {
 
 constexpr size_t kBlock = 1024;
 
-// An open descriptor that is closed when it goes out of scope, unless the
-// copy closed it itself to see the outcome.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  int Close() {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
 // -1 and errno set when the call should fail (injected or real).
-int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
+int OpenSource(const std::string& path) {
   if (int err = faults::Take(faults::Op::Open)) {
     errno = err > 0 ? err : EIO;
     return -1;
   }
-  int fd;
-  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  while (fd < 0 && errno == EINTR);
-  return fd;
+  return hostfile::OpenRegular(path, O_RDONLY);
 }
 
 ssize_t ReadBlock(int fd, char* buf, size_t n) {
@@ -94,27 +72,67 @@ int SyncFile(int fd) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// The copy itself; on failure the code, with the target still on disk.
-int CopyOpen(int src, const struct stat& info, Fd& dst) {
+// The copy holds the passwords: the accounts that may read the user file
+// may read it, no others. Without the user file's group, its group bits go.
+int ProtectLikeSource(int fd, const struct stat& info) {
+  mode_t mode = info.st_mode & 0777;
+  if (::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0 && !newfile::CannotHold(errno)) return errno;
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return errno;
+  if (now.st_gid != info.st_gid) mode &= ~static_cast<mode_t>(070);
+  if (::fchmod(fd, mode) != 0 && !newfile::CannotHold(errno)) return errno;
+  return 0;
+}
+
+// The copy itself, into the temporary file; on failure the code.
+int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   char buf[kBlock];
   for (;;) {
     ssize_t got = ReadBlock(src, buf, kBlock);
     if (got < 0) return errno;
     if (got == 0) break;
-    ssize_t put = WriteBlock(dst.get(), buf, static_cast<size_t>(got));
+    ssize_t put = WriteBlock(dst.fd(), buf, static_cast<size_t>(got));
     if (put < 0) return errno;
     if (put < got) return kCopyShortWrite;
     if (static_cast<size_t>(got) < kBlock) break;
   }
   // A full disk or a bad device may only show when the data reach the
   // device; a backup that is not on the disk must not count as made.
-  if (int err = SyncFile(dst.get())) return err;
+  if (int err = SyncFile(dst.fd())) return err;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1] = info.st_mtim;
-  (void)::futimens(dst.get(), times);  // a copy without the old time is still a copy
-  if (dst.Close() != 0) return errno;
+  (void)::futimens(dst.fd(), times);  // a copy without the old time is still a copy
+  if (int err = ProtectLikeSource(dst.fd(), info)) return err;
+  return dst.Close();
+}
+
+bool NoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK; }
+bool NoRenameFlags(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+// Gives the finished copy the name `to` only while nothing at all has that
+// name: a file or a link put there meanwhile is left as it is (EEXIST).
+// A hard link is the first way; a file system without hard links (FAT)
+// renames without replacing; one that has neither gets the name claimed by
+// an empty file of our own, which alone the rename then replaces.
+int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& to) {
+  if (int injected = faults::Take(faults::Op::Rename)) return injected > 0 ? injected : EIO;
+  const char* from = tmp.name().c_str();
+  if (::linkat(dirFd, from, dirFd, to.c_str(), 0) == 0) return 0;
+  if (!NoHardLinks(errno)) return errno;
+  if (::renameat2(dirFd, from, dirFd, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (!NoRenameFlags(errno)) return errno;
+    newfile::Fd claim(::openat(dirFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!claim.ok()) return errno;
+    claim.Close();
+    if (::renameat(dirFd, from, dirFd, to.c_str()) != 0) {
+      int err = errno;
+      ::unlinkat(dirFd, to.c_str(), 0);
+      return err;
+    }
+  }
+  tmp.Keep();
   return 0;
 }
 
@@ -125,27 +143,26 @@ int CopyFileKeepingTime(std::string_view source, std::string_view target) {
   auto dstPath = ResolveDosPath(target);
   if (!src || !dstPath) return ENOENT;  // a drive that is not mapped names nothing
 
-  Fd in(OpenFile(*src, O_RDONLY));
+  // A FIFO, a device, a directory or a kernel pseudo-file by the source's
+  // name is no user file to copy (its copy might never end): it counts as a
+  // source that is not there.
+  newfile::Fd in(OpenSource(*src));
   if (!in.ok()) return errno;
   struct stat info;
   if (::fstat(in.get(), &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  // Creating the target truncates it: were it the source under another
-  // name, the source would be lost before a byte was copied.
-  struct stat existing;
-  if (::stat(dstPath->c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
-    return EINVAL;
 
-  Fd out(OpenFile(*dstPath, O_WRONLY | O_CREAT | O_TRUNC, info.st_mode & 0777));
-  if (!out.ok()) return errno;
-  int code = CopyOpen(in.get(), info, out);
-  if (code != 0) {
-    if (out.ok()) out.Close();
-    ::unlink(dstPath->c_str());
-  }
-  return code;
+  newfile::PathParts parts = newfile::SplitPath(*dstPath);
+  newfile::Fd dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok()) return errno;
+  newfile::RemoveLeftovers(dir.get(), parts.name);
+  newfile::TempFile tmp(dir.get(), parts.name);
+  if (int err = tmp.Create()) return err;
+  if (int code = CopyOpen(in.get(), info, tmp)) return code;
+  if (int code = PlaceWithoutReplacing(dir.get(), tmp, parts.name)) return code;
+  tmp.Drop();  // after a link, the temporary name goes before the flush
+  newfile::SyncDirectory(dir.get());
+  return 0;
 }
-
 bool IsDiskFailure(int code) {
   switch (code) {
     case kCopyShortWrite:

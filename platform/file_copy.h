@@ -8,16 +8,19 @@
 namespace platform {
 
 // Codes of CopyFileKeepingTime: 0 when copied, otherwise the host's error
-// number of the call that failed, or kCopyShortWrite when a write stored
-// fewer bytes than it was given.
+// number of the call that failed (EEXIST: the target's name is taken), or
+// kCopyShortWrite when a write stored fewer bytes than it was given.
 constexpr int kCopyShortWrite = -1;
 
-// Copies the file at the DOS path source to the DOS path target (created,
-// or truncated when it exists), in blocks of 1024 bytes, and gives the
-// target the source's modification time. The target gets the source's
-// permission bits. Every file it opens is closed on every path; a target
-// left incomplete by a failure is removed, so that no half copy passes for
-// a good one later.
+// Copies the file at the DOS path source to the DOS path target, in blocks
+// of 1024 bytes, and gives the copy the source's modification time, its
+// permission bits and its group (without that group, no group bits). The
+// copy is made in a new temporary file beside the target and takes the
+// target's name only while nothing has it: an existing target, or a link
+// there, is never written, followed or replaced (the code is then EEXIST).
+// A source that is not a regular file is ENOENT, as a missing one.
+// Every file it opens is closed on every path, and a failed copy leaves no
+// file behind, so that no half copy passes for a good one later.
 int CopyFileKeepingTime(std::string_view source, std::string_view target);
 
 // True for the outcomes that mean the disk itself is at fault: full (no

@@ -1,7 +1,10 @@
 #include "platform/host_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -16,7 +19,65 @@ bool IsDirectoryPath(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// The kernel's own file systems call their entries regular files, but a
+// size of 0 hides what they hold, some read without end (/proc/kcore) or
+// wait for the kernel (/proc/kmsg), and writing one sets the kernel or the
+// firmware: none of them is a board's file.
+bool OnKernelFileSystem(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The descriptor as a board file: its type judged on the descriptor itself,
+// so that nothing can be put in its place between a test and the open. 0
+// when it is one (and reads and writes as a plain file again), ENOENT when
+// it is none, or the errno of a call that failed.
+int KeepAsRegular(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode) || OnKernelFileSystem(fd)) return ENOENT;
+  int fl = fcntl(fd, F_GETFL);
+  if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) return errno;
+  return 0;
+}
 }  // namespace
+
+int OpenRegular(const std::string& hostPath, int flags) {
+  int fd;
+  do {
+    fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // Only a directory opened for writing, a socket, a FIFO opened for
+    // writing with no reader, or a device without its driver answer so:
+    // none of them is a file.
+    if (errno == EISDIR || errno == ENXIO || errno == ENODEV) errno = ENOENT;
+    return -1;
+  }
+  if (int err = KeepAsRegular(fd)) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
 
 int OpenErrorNumber(const std::string& hostPath, int err) {
   if (err == ENOENT) {
@@ -35,10 +96,7 @@ int OpenExisting(std::string_view dosPath, int flags) {
   if (!host) throw RunTimeError(76);
   if (host->empty()) throw RunTimeError(64);
   if (int injected = faults::Take(faults::Op::Open)) throw RunTimeError(OpenErrorNumber(*host, injected < 0 ? EIO : injected));
-  int fd;
-  do {
-    fd = open(host->c_str(), flags | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int fd = OpenRegular(*host, flags);
   if (fd < 0) throw RunTimeError(OpenErrorNumber(*host, errno));
   return fd;
 }

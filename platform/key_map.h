@@ -12,6 +12,10 @@ enum class TermKey {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
+// The shift key that decides a key's DOS code. The DOS keyboard gave Alt
+// precedence over Ctrl, and Ctrl over Shift, when several were held.
+enum class Modifier { None, Shift, Ctrl, Alt };
+
 // The bytes one key puts in the DOS key stream: none (the key has no DOS
 // code and is dropped), one character, or NUL and a scan code.
 struct DosKey {
@@ -20,8 +24,11 @@ struct DosKey {
   bool operator==(const DosKey&) const = default;
 };
 
-DosKey DosKeyFor(TermKey key);
+DosKey DosKeyFor(TermKey key, Modifier mod = Modifier::None);
 // A character the terminal sent (a Unicode code point).
 DosKey DosKeyForChar(char32_t ch);
+// Alt held with a character key: the letters and the digit row have
+// extended codes, nothing else has.
+DosKey DosKeyForAlt(char32_t ch);
 
 }  // namespace platform

@@ -5,12 +5,24 @@
 
 #include <cerrno>
 
+#include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
 
 namespace platform {
 
 namespace {
+// The longest string the console language holds; a line that would pass it
+// is error 14 "Out of string space", as LINE INPUT stopped on it, before
+// anything more of the file is read.
+constexpr size_t kLongestString = 32767;
+constexpr int kOutOfStringSpace = 14;
+
+void Append(std::string& line, char c) {
+  if (line.size() == kLongestString) throw RunTimeError(kOutOfStringSpace);
+  line.push_back(c);
+}
+
 struct Fd {
   int fd;
   ~Fd() { ::close(fd); }
@@ -49,9 +61,9 @@ std::vector<std::string> ReadLines(std::string_view dosPath, size_t maxLines) {
         continue;
       }
       // A CR belongs to the line unless an LF follows it.
-      if (sawCr) line.push_back('\r');
+      if (sawCr) Append(line, '\r');
       sawCr = c == '\r';
-      if (!sawCr) line.push_back(c);
+      if (!sawCr) Append(line, c);
       pending = true;
     }
   }

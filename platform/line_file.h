@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// At most maxLines lines of the file; throws RunTimeError (53 when the file
-// does not exist).
+// At most maxLines lines of the file, read in small blocks and no further
+// than those lines; throws RunTimeError (53 when the file does not exist or
+// is no regular file, 14 for a line longer than 32,767 bytes).
 std::vector<std::string> ReadLines(std::string_view dosPath, size_t maxLines);
 
 }  // namespace platform

@@ -18,12 +18,12 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
-#include "platform/key_map.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_clock.h"
 
 // curses.h defines these as macros; they clash with nothing of ours but are
@@ -86,32 +86,6 @@ std::string Capability(const char* name) {
   return out;
 }
 
-std::optional<TermKey> FromCurses(wint_t key) {
-  switch (key) {
-    case KEY_UP: return TermKey::Up;
-    case KEY_DOWN: return TermKey::Down;
-    case KEY_LEFT: return TermKey::Left;
-    case KEY_RIGHT: return TermKey::Right;
-    case KEY_HOME:
-    case KEY_A1: return TermKey::Home;
-    case KEY_END:
-    case KEY_C1: return TermKey::End;
-    case KEY_PPAGE:
-    case KEY_A3: return TermKey::PageUp;
-    case KEY_NPAGE:
-    case KEY_C3: return TermKey::PageDown;
-    case KEY_IC: return TermKey::Insert;
-    case KEY_DC: return TermKey::Delete;
-    case KEY_BACKSPACE: return TermKey::Backspace;
-    case KEY_ENTER: return TermKey::Enter;
-    case KEY_BTAB: return TermKey::BackTab;
-    default: break;
-  }
-  if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(12)))
-    return static_cast<TermKey>(static_cast<int>(TermKey::F1) + static_cast<int>(key - KEY_F(1)));
-  return std::nullopt;
-}
-
 }  // namespace
 
 struct TerminalBackend::Impl {
@@ -160,9 +134,11 @@ struct TerminalBackend::Impl {
   void DrawCell(int row, int col, const Cell& c);
   void PlaceCursor(const Screen& s);
   void WriteShape();
+  std::vector<std::string> NoticeLines() const;
   void ShowNotice();
   void Resized();
-  bool Take(int rc, wint_t wc);
+  void Take(int rc, wint_t wc);
+  void Deliver(const DosKey& key);
   bool InputLost() const;
   void Close(const Screen* finalScreen);
 };
@@ -212,9 +188,11 @@ void TerminalBackend::Impl::Open() {
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // Keys are decoded here from the bytes the terminal sends: curses knows
+  // only the forms its terminfo entry lists, and takes Esc and a letter for
+  // Esc alone.
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
-  set_escdelay(kEscapeDelayMs);
   InitColours();
   for (int b = 0; b < 256; ++b) glyphFits[b] = wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<uint8_t>(b)))) == 1;
 
@@ -344,16 +322,18 @@ void TerminalBackend::Impl::WriteShape() {
   shapeWanted = nullptr;
 }
 
+std::vector<std::string> TerminalBackend::Impl::NoticeLines() const {
+  std::string size = "It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+  return {"Please enlarge this terminal", "to at least 80 x 25.", size, "Keys are ignored until then."};
+}
+
 void TerminalBackend::Impl::ShowNotice() {
   tooSmall = true;
   shownValid = false;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
-  std::string size = "It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
-  const std::string notice[] = {"Please enlarge this terminal", "to at least 80 x 25.", size,
-                               "Keys are ignored until then."};
   int row = 0;
-  for (const auto& line : notice)
+  for (const auto& line : NoticeLines())
     if (row < LINES) mvwaddnstr(stdscr, row++, 0, line.c_str(), std::max(COLS, 0));
   curs_set(0);
   cursorShown = 0;
@@ -374,21 +354,49 @@ void TerminalBackend::Impl::Resized() {
   if (latest != nullptr) Render(*latest);
 }
 
-bool TerminalBackend::Impl::Take(int rc, wint_t wc) {
-  if (rc == KEY_CODE_YES && wc == KEY_RESIZE) {
-    Resized();
-    return false;
+void TerminalBackend::Impl::Take(int rc, wint_t wc) {
+  if (rc == KEY_CODE_YES) {
+    if (wc == KEY_RESIZE) Resized();
+    return;
   }
-  DosKey key{};
-  if (rc != KEY_CODE_YES)
-    key = DosKeyForChar(static_cast<char32_t>(wc));
-  else if (auto term = FromCurses(wc))
-    key = DosKeyFor(*term);
-  // Keys typed blind while the screen cannot be shown are not acted on.
-  if (tooSmall || key.count == 0) return false;
+  // curses has put the locale's characters together; the decoder reads
+  // the terminal's bytes, characters in UTF-8.
+  char bytes[4];
+  std::string unread(bytes, EncodeUtf8(static_cast<char32_t>(wc), bytes));
+  while (!unread.empty()) {
+    DecodedKey d = DecodeKey(unread, true);
+    if (d.length == 0) {
+      // The rest of a sequence comes in the same burst; Esc alone is
+      // followed by nothing within the wait.
+      wtimeout(stdscr, kEscapeDelayMs);
+      wint_t next = 0;
+      int nextRc = wget_wch(stdscr, &next);
+      if (nextRc != ERR && nextRc != KEY_CODE_YES) {
+        unread.append(bytes, EncodeUtf8(static_cast<char32_t>(next), bytes));
+        continue;
+      }
+      if (nextRc == KEY_CODE_YES && next == KEY_RESIZE) Resized();
+      d = DecodeKey(unread, false);
+    }
+    unread.erase(0, d.length);
+    Deliver(d.key);
+  }
+}
+
+void TerminalBackend::Impl::Deliver(const DosKey& key) {
+  if (tooSmall) {
+    // Keys typed blind while the screen cannot be shown are not acted on,
+    // but Esc must get the user out: no key comes any more, which the
+    // programs take as the end of the session.
+    if (key == DosKeyForChar(27)) {
+      pending.clear();
+      lost = true;
+    }
+    return;
+  }
+  if (key.count == 0) return;
   pending.push_back(key.bytes[0]);
   if (key.count == 2) pending.push_back(key.bytes[1]);
-  return true;
 }
 
 bool TerminalBackend::Impl::InputLost() const {
@@ -410,7 +418,13 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
     shapeWanted = &resetCursor;
     WriteShape();
     if (finalScreen != nullptr && options.leaveFinalScreen) {
-      std::string text = ScreenText(*finalScreen, TextStyle{colours, utf8});
+      // What the user last saw stays: the notice, when the screen never
+      // fitted again.
+      std::string text;
+      if (tooSmall)
+        for (const auto& line : NoticeLines()) text += line + "\n";
+      else
+        text = ScreenText(*finalScreen, TextStyle{colours, utf8});
       std::fwrite(text.data(), 1, text.size(), out);
       std::fflush(out);
     }
@@ -459,9 +473,9 @@ int TerminalBackend::NextChar() {
   if (m.closed) m.lost = true;
   if (m.pending.empty() && !m.lost) {
     Impl::Enter enter(m);
-    wtimeout(stdscr, -1);
     int failures = 0;
-    while (m.pending.empty()) {
+    while (m.pending.empty() && !m.lost) {
+      wtimeout(stdscr, -1);
       wint_t wc = 0;
       int rc = wget_wch(stdscr, &wc);
       if (rc == ERR) {
@@ -519,6 +533,10 @@ void TerminalBackend::Sleep(double seconds) {
       continue;
     }
     m.Take(rc, wc);
+    if (m.lost) {
+      HostSleep(end - HostMonotonic());
+      break;
+    }
   }
   wtimeout(stdscr, -1);
 }

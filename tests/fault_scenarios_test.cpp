@@ -263,8 +263,6 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       {"a record cannot be read", "]", 0, inject(Op::Read, EIO), {57, "Device I/O error"}, Unchanged},
       {"an access record cannot be read", "}P", 1, inject(Op::Read, EIO), {57, "Device I/O error"}, Unchanged},
       // Files made read-only or taken away between two keys.
-      {"the index made read-only", "Nmary jones\r", 0, chmodOf("MWORK/USERS.IDX", readOnly),
-       {70, "Permission denied"}, Unchanged, true},
       {"MWORK made read-only before a rename", "Nmary jones\r", 0, chmodOf("MWORK", readOnlyDir),
        {70, "Permission denied"}, Unchanged, true},
       {"an access file made read-only", "}EF1\r", 1, chmodOf("MWORK/F0001.USR", readOnly),

@@ -74,7 +74,7 @@ TEST_F(RecordFileTest, OpensExistingFilesOnly) {
       {path("NODIR/DATA.DAT"), 76},
       {path("MWORK/DATA.DAT/INNER"), 76},  // a plain file used as a directory
       {"Q:\\MWORK\\DATA.DAT", 76},
-      {path("MWORK"), 75},  // a directory is no record file
+      {path("MWORK"), 53},  // a directory is no record file: as if none were there
       {"", 64},
   };
   for (const Case& c : cases) {

@@ -47,12 +47,25 @@ TEST_F(CopyFileTest, CopiesBytesAndKeepsTheTime) {
     dir.Write("SRC.DAT", Pattern(size));
     fs::last_write_time(Src(), kOldTime);
     ::chmod(Src().c_str(), 0640);
-    dir.Write("DST.DAT", "an older and longer target that must be truncated" + std::string(4000, 'x'));
+    fs::remove(Dst());
     EXPECT_EQ(editor::CopyFile(Src(), Dst()), 0);
     EXPECT_EQ(dir.Read("DST.DAT"), Pattern(size));
     EXPECT_EQ(fs::last_write_time(Dst()), kOldTime);
     EXPECT_EQ(dir.Read("SRC.DAT"), Pattern(size));
   }
+}
+
+TEST_F(CopyFileTest, AnExistingTargetIsNeverWritten) {
+  dir.Write("SRC.DAT", Pattern(3000));
+  const std::string older = "an older and longer target" + std::string(4000, 'x');
+  dir.Write("DST.DAT", older);
+  EXPECT_EQ(editor::CopyFile(Src(), Dst()), EEXIST);
+  EXPECT_EQ(dir.Read("DST.DAT"), older);
+  EXPECT_EQ(editor::CopyFile(Src(), Src()), EEXIST) << "a copy onto itself must not empty the source";
+  EXPECT_EQ(dir.Read("SRC.DAT"), Pattern(3000));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2u) << "a dropped copy stayed behind";
 }
 
 TEST_F(CopyFileTest, NewTargetKeepsTheSourcesPermissions) {
@@ -89,12 +102,10 @@ TEST_F(CopyFileTest, NamesAreCutTo79Characters) {
 TEST_F(CopyFileTest, FailuresAreCodesAndLeaveNoHalfCopy) {
   EXPECT_EQ(editor::CopyFile(dir.str() + "/NONE.DAT", Dst()), ENOENT);
   EXPECT_FALSE(dir.Exists("DST.DAT"));
-  EXPECT_EQ(editor::CopyFile(dir.str(), Dst()), EISDIR);
+  EXPECT_EQ(editor::CopyFile(dir.str(), Dst()), ENOENT) << "a directory is no file to copy";
   EXPECT_EQ(editor::CopyFile(Src(), Src()), ENOENT);
 
   dir.Write("SRC.DAT", Pattern(5000));
-  EXPECT_EQ(editor::CopyFile(Src(), Src()), EINVAL) << "a copy onto itself would empty the source";
-  EXPECT_EQ(dir.Read("SRC.DAT"), Pattern(5000));
 
   struct Fault {
     Op op;
@@ -115,6 +126,8 @@ TEST_F(CopyFileTest, FailuresAreCodesAndLeaveNoHalfCopy) {
     Inject(f.op, f.err, f.skip);
     EXPECT_EQ(editor::CopyFile(Src(), Dst()), f.want);
     EXPECT_FALSE(dir.Exists("DST.DAT")) << "an incomplete copy stayed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "the temporary copy stayed";
     EXPECT_EQ(dir.Read("SRC.DAT"), Pattern(5000));
   }
 }

@@ -2,10 +2,14 @@
 // reading keys from a file as if they were typed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/terminal_backend.h"
@@ -21,14 +25,14 @@ struct TermSetup {
   int cols = 80;
   double minInterval = 1.0 / 30;
   const char* locale = "C.UTF-8";
+  // Keys come through a pipe that stays open, typed by Type(), in place of
+  // a file whose end ends the input.
+  bool typed = false;
 };
 
 struct TermRig {
   explicit TermRig(const TermSetup& setup = {})
-      : locale("LC_ALL", setup.locale), in(std::tmpfile()), out(std::tmpfile()) {
-    std::fwrite(setup.keys.data(), 1, setup.keys.size(), in);
-    std::fflush(in);
-    std::rewind(in);
+      : locale("LC_ALL", setup.locale), in(OpenKeys(setup)), out(std::tmpfile()) {
     platform::TerminalBackend::Options options;
     options.in = in;
     options.out = out;
@@ -42,8 +46,30 @@ struct TermRig {
   ~TermRig() {
     con.reset();
     backend.reset();
+    EndTyping();
     std::fclose(in);
     std::fclose(out);
+  }
+  std::FILE* OpenKeys(const TermSetup& setup) {
+    if (setup.typed) {
+      int fds[2];
+      if (pipe(fds) != 0) return nullptr;
+      typing = fds[1];
+      return fdopen(fds[0], "r");
+    }
+    std::FILE* f = std::tmpfile();
+    std::fwrite(setup.keys.data(), 1, setup.keys.size(), f);
+    std::fflush(f);
+    std::rewind(f);
+    return f;
+  }
+  // Bytes that reach the backend together, as a terminal sends one key.
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(typing, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndTyping() {
+    if (typing >= 0) close(typing);
+    typing = -1;
   }
   // What the backend has sent since the last call.
   std::string Sent() {
@@ -59,6 +85,7 @@ struct TermRig {
   }
 
   testsupport::ScopedEnv locale;
+  int typing = -1;
   std::FILE* in;
   std::FILE* out;
   long mark = 0;
@@ -198,16 +225,38 @@ TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
 TEST(TerminalBackend, TypedKeysBecomeTheDosKeyStream) {
   // The sequences an xterm sends in the keypad mode that curses asks for.
   std::string keys = "\x1bOA" "\x1bOB" "\x1bOD" "\x1bOC" "\x1bOH" "\x1bOF" "\x1b[5~" "\x1b[6~" "\x1b[2~"
-                     "\x1b[3~" "\x1bOP" "\x1b[21~" "a\x7f\x08\t\r\x0c" "\xc3\xa9" "\xe2\x82\xac" "\x1bx";
+                     "\x1b[3~" "\x1bOP" "\x1b[21~" "a\x7f\x08\t\r\x0c" "\xc3\xa9" "\xe2\x82\xac" "\x1bx"
+                     "\x1b[99~" "\x1b[1;5D" "\x1b";
   TermRig rig({.keys = keys});
   int expected[] = {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83, 0, 59, 0, 68,
-                    'a', 8, 8, 9, 13, 255, 130, /* the euro sign has no DOS code */ 27, 'x'};
+                    'a', 8, 8, 9, 13, 255, 130, /* the euro sign has no DOS code */ 0, 45 /* Alt+X */,
+                    /* an unknown key is dropped */ 0, 115, 27};
   for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
   // The input has ended: every read from now on says so, without waiting.
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
   EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// Esc and a letter in one burst are Alt and the letter; Esc followed by
+// nothing within the short wait is Esc, and does not wait long.
+TEST(TerminalBackend, EscAloneIsToldFromAltByTheWait) {
+  TermRig rig({.typed = true});
+  std::thread typist([&] {
+    rig.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.Type("x");
+    rig.Type("\x1bs");
+    rig.EndTyping();
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(rig.backend->NextChar(), 27);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
+      << "Esc waited for the letter";
+  int expected[] = {'x', 0, 31, platform::kEndOfInput};
+  for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
+  typist.join();
 }
 
 TEST(TerminalBackend, KeysTypedDuringASleepAreKept) {
@@ -228,6 +277,44 @@ TEST(TerminalBackend, ASmallTerminalGetsANoticeAndKeysWait) {
   EXPECT_FALSE(Contains(sent, "Record screen"));
   // Keys typed blind are not acted on.
   EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+}
+
+// While the notice is up only Esc is acted on: it ends the input, as a
+// terminal that went away would, and the notice stays when the program ends.
+TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
+  TermRig rig({.rows = 24, .cols = 80, .typed = true});
+  rig.con->Print("Record screen", false);
+  rig.backend->Show(rig.con->screen());
+  EXPECT_TRUE(Contains(rig.Sent(), "It is now 80 x 24."));
+  std::atomic<bool> done = false;
+  std::thread typist([&] {
+    rig.Type("q");
+    rig.Type("\x1bx");  // Alt+X is no Esc
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.Type("\x1b");
+    // The keyboard stays until the test is done with it, or long enough to
+    // tell an Esc that was not acted on.
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    rig.EndTyping();
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(290)) << "a key other than Esc ended the input";
+  EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "Esc did not end the input";
+  // The terminal is still there, but no key is read any more.
+  rig.Type("a");
+  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  done = true;
+  typist.join();
+  rig.con->Cls();
+  rig.con->Finish();
+  std::string sent = rig.Sent();
+  std::string notice =
+      "Please enlarge this terminal\nto at least 80 x 25.\n"
+      "It is now 80 x 24.\nKeys are ignored until then.\n";
+  ASSERT_GE(sent.size(), notice.size());
+  EXPECT_EQ(sent.substr(sent.size() - notice.size()), notice);
 }
 
 TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {

@@ -1,0 +1,92 @@
+#pragma once
+// What every file the programs create has in common. A new file is first a
+// temporary file beside its final name, made so that no link is ever
+// followed and nothing that exists is ever opened (O_EXCL | O_NOFOLLOW);
+// only a whole, flushed file takes the final name. The programs often run as
+// root on directories that other accounts can write, so a name that some
+// other account planted must never lead them into writing elsewhere.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::newfile {
+
+// An open descriptor that is closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd();
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now; 0 or -1 with errno, as close(2).
+  int Close();
+  // Takes over fd (an open one it held is closed).
+  void Reset(int fd);
+
+ private:
+  int fd_;
+};
+
+// A host path split into its directory and its last component.
+struct PathParts {
+  std::string directory;
+  std::string name;
+};
+PathParts SplitPath(const std::string& hostPath);
+
+// A temporary file for the final name `name` in the directory dirFd.
+// Removed when it goes out of
+// scope unless Keep was called.
+class TempFile {
+ public:
+  TempFile(int dirFd, std::string name) : dirFd_(dirFd), final_(std::move(name)) {}
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Creates the file with the permission bits mode (less the umask); 0, or
+  // the errno of the create. A copy of private data stays 0600 until it has
+  // the group it may be shown to.
+  int Create(mode_t mode = 0600);
+  int fd() const { return fd_.get(); }
+  const std::string& name() const { return name_; }
+  // Closes the descriptor; 0 or the errno of the close.
+  int Close();
+  // Removes the file now (its descriptor closed first).
+  void Drop();
+  // The file has taken its final name by a rename: nothing to remove.
+  void Keep() { name_.clear(); }
+
+ private:
+  int dirFd_;
+  std::string final_;
+  std::string name_;
+  Fd fd_;
+};
+
+// True when anything at all stands at the DOS path: a file, a directory, or
+// a symbolic link, even one that leads nowhere. A name that is taken is
+// never created anew.
+bool NameTaken(std::string_view dosPath);
+
+// True when entry is one of the temporary names TempFile makes for name:
+// name + ".tmp" + digits + "-" + digits.
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name);
+
+// Removes the temporary files for name that an interrupted earlier run left
+// in dirFd: only entries of exactly that pattern, and only regular files.
+void RemoveLeftovers(int dirFd, const std::string& name);
+
+// True for the failures of fchmod and fchown that mean the file system
+// cannot hold permission bits or owners (FAT, some shares), or that this
+// account may not give them: the file keeps what the file system gave it.
+bool CannotHold(int err);
+
+// Flushes the directory, so that a rename or link in it is on the disk. A
+// failure leaves a file that is whole under either name: it is ignored.
+void SyncDirectory(int dirFd);
+
+}  // namespace platform::newfile
