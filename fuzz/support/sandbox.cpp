@@ -126,7 +126,13 @@ void ResetTo(const Files& files) {
       std::error_code ec;
       fs::remove(root / rel, ec);
       auto want = files.find(rel);
-      if (want != files.end()) WriteFile(rel, want->second);
+      if (want != files.end()) {
+        WriteFile(rel, want->second);
+        continue;
+      }
+      // A directory left empty goes too, as a whole reset would not make it.
+      for (fs::path dir = fs::path(rel).parent_path(); !dir.empty() && fs::remove(root / dir, ec);)
+        dir = dir.parent_path();
     }
   }
   if (!written) written = new Files;

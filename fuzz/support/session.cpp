@@ -19,6 +19,7 @@ class LookingBackend : public platform::Backend {
  public:
   explicit LookingBackend(std::string_view keys) : keys_(keys) {}
   std::function<void()> beforeKey;
+  std::function<void()> atWait;
 
   void Show(const platform::Screen&) override {}
   int NextChar() override {
@@ -30,6 +31,7 @@ class LookingBackend : public platform::Backend {
   double Timer() override { return clock_; }
   std::string Date() override { return "06-15-2026"; }
   void Sleep(double seconds) override {
+    if (atWait) atWait();
     clock_ += seconds;
     if (clock_ >= 86400) clock_ -= 86400;
   }
@@ -43,8 +45,10 @@ class LookingBackend : public platform::Backend {
 
 }  // namespace
 
-SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look) {
+SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look,
+                      const std::function<void()>& atWait) {
   LookingBackend backend(keys);
+  backend.atWait = atWait;
   platform::Console con(backend);
   editor::EditorState st(con);
   st.CommandLine = commandLine;
@@ -71,6 +75,7 @@ SessionEnd RunSession(const std::string& commandLine, std::string_view keys, con
     end.status = e.status;
   }
   end.reachedRecordScreen = end.reachedRecordScreen || st.NamesLoaded;
+  end.screen = con.screen();
   look(st);
   return end;
 }
