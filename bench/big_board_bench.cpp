@@ -9,7 +9,10 @@
 // iteration is one step: keys in, until the editor waits for the next key.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "big_board.h"
 #include "fixer/vaskel.h"
@@ -195,6 +198,107 @@ void BM_FixerPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FixerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- The real programs, whole process, beside their floors ---------------
+//
+// Each iteration times the program as a child process and then, in the
+// same iteration, its floor spawned the same way; the benchmark's time is
+// the program's, and the counters give the floor's mean and how many times
+// the floor the program takes. Both run under the same load, one after the
+// other, so the ratio holds where the absolute figures move.
+
+using Clock = std::chrono::steady_clock;
+
+double Timed(const std::function<bool()>& run, benchmark::State& state, const char* what) {
+  auto start = Clock::now();
+  if (!run()) state.SkipWithError(what);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void ReportFloor(benchmark::State& state, double programSeconds, double floorSeconds) {
+  auto n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floorSeconds / n * 1000.0;
+  state.counters["times_floor"] = floorSeconds > 0 ? programSeconds / floorSeconds : 0;
+}
+
+// corbiel without a terminal to its first key wait, where the end of its
+// input ends it: start-up, both passes over the users, the first record
+// screen. The backup is made before timing. Floor: cat of USERS.DAT twice,
+// the two passes' reading and nothing else.
+void BM_CorbielToFirstKeyWait(benchmark::State& state) {
+  const fs::path root = TheBoard().root;
+  const std::string corbiel = (BuildDir() / "corbiel").string();
+  const std::string users = (TheBoard().mwork() / "USERS.DAT").string();
+  auto program = [&] { return RunSpawned({corbiel}, root).status == 0; };
+  auto floor = [&] { return RunSpawned({"cat", users, users}, root).status == 0; };
+  if (!program()) state.SkipWithError("corbiel did not start");
+  double programSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    double t = Timed(program, state, "corbiel did not end with status 0");
+    programSeconds += t;
+    state.SetIterationTime(t);
+    floorSeconds += Timed(floor, state, "cat failed");
+  }
+  ReportFloor(state, programSeconds, floorSeconds);
+}
+BENCHMARK(BM_CorbielToFirstKeyWait)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// vaskel over a copy of the user file in which every record needs its
+// call count repaired: every record is read, written and flushed. Each pass
+// gets a fresh copy, flushed before timing so that the pass does not pay
+// for it. Floor: cp of the same file to a new one and sync of that file.
+void BM_VaskelAllRepaired(benchmark::State& state) {
+  const fs::path dir = TheBoard().root / "FIXALL";
+  const fs::path pristine = TheBoard().root / "USERS.ALLBAD";
+  const fs::path users = dir / "MWORK/USERS.DAT";
+  const fs::path copy = dir / "COPY.DAT";
+  fs::create_directories(dir / "MWORK");
+  {
+    std::ifstream in(TheBoard().mwork() / "USERS.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 0; at + shared::UserRecord::kSize <= bytes.size(); at += shared::UserRecord::kSize) {
+      auto count = static_cast<int16_t>(-static_cast<int>((at / shared::UserRecord::kSize) % 100));
+      bytes[at + 135] = static_cast<char>(count & 0xFF);
+      bytes[at + 136] = static_cast<char>((count >> 8) & 0xFF);
+    }
+    std::ofstream(pristine, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string vaskel = (BuildDir() / "vaskel").string();
+  auto refresh = [&] {
+    fs::copy_file(pristine, users, fs::copy_options::overwrite_existing);
+    fs::remove(copy);
+    int fd = ::open(users.c_str(), O_RDONLY);
+    ::fsync(fd);
+    ::close(fd);
+  };
+  auto program = [&] { return RunSpawned({vaskel, dir.string()}, dir).status == 0; };
+  auto floor = [&] {
+    return RunSpawned({"cp", pristine.string(), copy.string()}, dir).status == 0 &&
+           RunSpawned({"sync", copy.string()}, dir).status == 0;
+  };
+  double programSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    refresh();
+    double t = Timed(program, state, "vaskel did not end with status 0");
+    programSeconds += t;
+    state.SetIterationTime(t);
+    floorSeconds += Timed(floor, state, "cp or sync failed");
+  }
+  // Every record was repaired: a second pass finds nothing to do, and the
+  // file holds no call count below 1.
+  std::ifstream in(users, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at = 0; at + shared::UserRecord::kSize <= bytes.size(); at += shared::UserRecord::kSize)
+    if (bytes[at + 135] != 1 || bytes[at + 136] != 0) {
+      state.SkipWithError("a record was left unrepaired");
+      break;
+    }
+  ReportFloor(state, programSeconds, floorSeconds);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::remove(pristine, ec);
+}
+BENCHMARK(BM_VaskelAllRepaired)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // --- The real programs: peak memory ---------------------------------------
 
 void Report(benchmark::State& state, const ChildRun& run) {
@@ -213,6 +317,8 @@ void BM_CorbielPeakMemory(benchmark::State& state) {
   ChildRun run;
   for (auto _ : state) run = RunChild({(BuildDir() / "corbiel").string()}, TheBoard().root, keys);
   Report(state, run);
+  // The floor: what a process that only reads the user file holds.
+  state.counters["cat_peak_KiB"] = static_cast<double>(Cat({TheBoard().mwork() / "USERS.DAT"}, true).peakKiB);
 }
 BENCHMARK(BM_CorbielPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

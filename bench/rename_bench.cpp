@@ -80,7 +80,7 @@ void BM_RenameCommand(benchmark::State& state) {
     // Two names in turn, so that every command really renames.
     backend.Type(flip ? "mary jones\r" : "john smith\r");
     flip = !flip;
-    editor::RunIdentityEditor(st, 'N');
+    editor::HandleRecordCommand(st, 'N');
     st.KeepScreen = false;
   }
   if (st.UserNameTable[kRenamed].empty()) state.SkipWithError("the rename did not happen");

@@ -28,7 +28,7 @@ constexpr char kLine = '\xC4';  // code page 437 horizontal line
 // differ; the algorithm below is the same for both.
 struct ListKind {
   ConfKind kind;
-  std::vector<std::string> EditorState::*names;
+  TextTable EditorState::*names;
   std::vector<float> EditorState::*numbers;
   int16_t EditorState::*count;
   bool EditorState::*loaded;
@@ -78,6 +78,15 @@ const ListKind kMsgList{ConfKind::Msg,
                         false,
                         false};
 
+// What the table keeps of a private conference's name field: up to and
+// with its first NUL (the whole field when it has none). Only the part
+// before the NUL is ever shown, and the NUL kept makes even a name that is
+// empty on the screen an entry that is there.
+std::string_view ShownPartWithNul(std::string_view field) {
+  size_t nul = field.find('\0');
+  return nul == std::string_view::npos ? field : field.substr(0, nul + 1);
+}
+
 class AreaList {
  public:
   AreaList(EditorState& st, const ListKind& kind) : st_(st), con_(st.con), k_(kind) {
@@ -93,7 +102,7 @@ class AreaList {
  private:
   enum class Outcome { Done, OpenDialog };
 
-  std::vector<std::string>& names() { return st_.*k_.names; }
+  TextTable& names() { return st_.*k_.names; }
   std::vector<float>& numbers() { return st_.*k_.numbers; }
   int count() const { return st_.*k_.count; }
 
@@ -170,10 +179,14 @@ AreaList::Outcome AreaList::ShowList() {
     }
     if (st_.LoadOnly || ended || i >= count() || privateCount == i) return Outcome::Done;
 
-    CENTER(con_, "Press Any Key to See More...", 21, 8);
-    CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
-    CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-    int key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+    int key;
+    do {
+      CENTER(con_, "Press Any Key to See More...", 21, 8);
+      CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
+      CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
+      key = shared::Capital(static_cast<unsigned char>(con_.ReadChar()));
+      // A board that may only be read keeps the page and asks again.
+    } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       st_.ChangeMode = true;
@@ -209,7 +222,7 @@ void AreaList::Load() {
     ConfDefinition def = file.Read(k);
     // The tables were sized when start-up measured the file; a record the
     // board added since has no place in them.
-    if (def.IsPrivate() && k <= count()) names()[k] = def.ConfName;
+    if (def.IsPrivate() && k <= count()) names().Set(k, ShownPartWithNul(def.ConfName));
     con_.Locate(22, 52);
     con_.Color(10, 0);
     con_.Print(shared::NumberText(k) + "   ", true);
@@ -281,9 +294,10 @@ void AreaList::ChangeDialog() {
     access->SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     access->SetAccess(1);
-  WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
-  accessChanged_ = true;
+  bool written = WriteAccess(st_, k_.kind, number, st_.CurrentRecord, *access);
   BlankRows(con_, 21, 23);
+  if (!written) return RefuseReadOnlyBoard(st_);
+  accessChanged_ = true;
 }
 
 bool AreaList::CheckChoice(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "editor/config.h"
 #include "editor/fatal_error.h"
+#include "platform/errors.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
 
@@ -76,14 +77,21 @@ std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t n
   return rec;
 }
 
-void WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
+bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec) {
   auto path = AccessFilePath(st, kind, number);
   if (!path || !shared::FileExists(*path)) FatalError(st, 101);
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize);
+  platform::RecordFile file;
+  try {
+    file = platform::RecordFile(*path, LayoutOf(kind).accessSize);
+  } catch (const platform::RunTimeError& e) {
+    if (e.number() != platform::kPermissionDenied) throw;
+    return false;
+  }
   file.Write(user, rec.bytes.data());
   // A changed access is on the disk before the list shows it, like a user
   // record.
   file.Sync();
+  return true;
 }
 
 }  // namespace editor

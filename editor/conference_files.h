@@ -76,7 +76,9 @@ struct AccessRecord {
 std::optional<AccessRecord> ReadAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user);
 // Writes the whole record as the user's record and flushes it to the
 // device; past the end the file grows to the end of that record. A missing
-// access file is fatal error 101: the editor does not create one.
-void WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec);
+// access file is fatal error 101: the editor does not create one. False,
+// with nothing written, when the file may only be read (its permissions,
+// an immutable file, a read-only mount).
+bool WriteAccess(EditorState& st, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec);
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #include "editor/editing_frame.h"
 
 #include "editor/bkinput.h"
+#include "editor/user_file_lock.h"
 #include "shared/screen_helpers.h"
 
 namespace editor {
@@ -47,6 +48,14 @@ void RefuseCentred(EditorState& st, std::string_view text, int colour, int secon
   shared::DELAY(st.con, seconds);
   shared::ClearLine(st.con, 21);
   st.KeepScreen = true;
+}
+
+void RefuseReadOnlyBoard(EditorState& st) { RefuseCentred(st, "Read-only board: nothing can be changed", 12, 2); }
+
+bool RefusedOnReadOnlyBoard(EditorState& st) {
+  if (!BoardIsReadOnly(st)) return false;
+  RefuseReadOnlyBoard(st);
+  return true;
 }
 
 void WriteCurrentRecord(EditorState& st) { st.userFile.WriteRecord(st.CurrentRecord, st.record); }

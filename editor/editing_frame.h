@@ -33,6 +33,13 @@ void ShowAborted(EditorState& st);
 void RefuseAt(EditorState& st, int column, std::string_view text, int colour, bool lineEnd, int seconds);
 // The same with the message centred on row 21.
 void RefuseCentred(EditorState& st, std::string_view text, int colour, int seconds);
+// "Read-only board: nothing can be changed" centred on row 21 for two
+// seconds, then the prompt again: the one answer to every change asked of
+// a board whose files may only be read.
+void RefuseReadOnlyBoard(EditorState& st);
+// Refuses as above when the user file is held for reading only, before the
+// command asks anything; true when it did.
+bool RefusedOnReadOnlyBoard(EditorState& st);
 // Store the record buffer as record CurrentRecord, at once.
 void WriteCurrentRecord(EditorState& st);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/text_table.h"
 #include "platform/console.h"
 #include "platform/random.h"
 #include "shared/user_file.h"
@@ -29,8 +30,8 @@ struct EditorState {
   std::string UserFilePath;
   int16_t UserCount = 0;
   std::vector<int16_t> UserProtocol;            // 1..UserCount
-  std::vector<std::string> UserProtocolName;    // 1..UserCount
-  std::vector<std::string> UserNameTable;       // 1..UserCount
+  TextTable UserProtocolName;                   // 1..UserCount
+  TextTable UserNameTable;                      // 1..UserCount
 
   // External protocol menu.
   std::vector<std::string> ExtProtocolLine;     // 1..15 (at most), as loaded
@@ -39,10 +40,10 @@ struct EditorState {
 
   // Conferences.
   int16_t FileConfCount = 0;
-  std::vector<std::string> FileConfName;        // 1..FileConfCount
+  TextTable FileConfName;                       // 1..FileConfCount
   std::vector<float> FileConfNumber;            // 1..FileConfCount
   int16_t MsgConfCount = 0;
-  std::vector<std::string> MsgConfName;         // 1..MsgConfCount
+  TextTable MsgConfName;                        // 1..MsgConfCount
   std::vector<float> MsgConfNumber;             // 1..MsgConfCount
   bool FileConfLoaded = false;
   bool MsgConfLoaded = false;
@@ -57,7 +58,7 @@ struct EditorState {
   int16_t CurrentRecord = 1;
   bool KeepScreen = false;
   shared::UserRecord record;  // the one record buffer
-  shared::UserFile userFile;  // open from the record screen's first entry
+  shared::UserFile userFile;  // open and locked from start-up to the end of the run
 
   bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }
 };

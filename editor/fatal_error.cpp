@@ -18,6 +18,8 @@ constexpr int kWhite = 15;
 constexpr int kDarkGrey = 8;
 constexpr int kGreen = 2;
 constexpr int kBlinkingWhite = 31;
+constexpr int kLightRed = 12;
+constexpr int kGrey = 7;
 
 // A fatal screen may come while an editor has blue or red set as the
 // background: clear in black so the whole screen is black.
@@ -143,6 +145,11 @@ void ExecutableFileScreen(EditorState& st) {
   Put(con, kLightBlue, "This is NOT the User Data File.", true);
   con.Locate(4, 33);
   Put(con, kDarkGrey, "Try Again!", true);
+  throw platform::ProgramExit{1};
+}
+
+void BoardInUseScreen(EditorState& st) {
+  shared::InUseScreen(st.con);
   throw platform::ProgramExit{1};
 }
 

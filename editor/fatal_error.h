@@ -9,5 +9,8 @@ namespace editor {
 // The two screens start-up ends with directly; both end the program.
 [[noreturn]] void PathErrorScreen(EditorState& st);
 [[noreturn]] void ExecutableFileScreen(EditorState& st);
+// Another program holds the user file: the editor ends before it writes
+// anything.
+[[noreturn]] void BoardInUseScreen(EditorState& st);
 
 }  // namespace editor

@@ -1,4 +1,6 @@
 #include "editor/handle_record_command.h"
+
+#include "editor/editing_frame.h"
 #include "shared/text_rules.h"
 
 namespace editor {
@@ -13,8 +15,14 @@ void HandleRecordCommand(EditorState& st, unsigned char key) {
   // Navigation first, then the identity and the level editors: the order in
   // which the keys are tried.
   if (RunNavigationCommand(st, key)) return;
-  if (RunIdentityEditor(st, key)) return;
-  if (RunLevelEditor(st, key)) return;
+  FieldEditor editor = IdentityEditorFor(key);
+  if (!editor) editor = LevelEditorFor(key);
+  if (editor) {
+    // On a board that may only be read, every editor is turned away before
+    // it asks anything: nothing the sysop could type would be kept.
+    if (!RefusedOnReadOnlyBoard(st)) editor(st);
+    return;
+  }
   if (key == 255) {
     // The sysop's way to mend a garbled screen: clear it all and let the
     // record screen draw it anew.

@@ -83,11 +83,19 @@ std::string MonthFinding(int64_t month) {
 }
 std::string DayFinding(int64_t day) { return "A month does NOT have" + shared::ConsoleNumber(day) + "days!!"; }
 
+// Start-up will not take a board whose last record's name begins outside
+// "A" to "z": such a name given to the last record would keep the sysop
+// out of the board from the next start on. What counts is the first byte as
+// it will be stored, the name-cased answer with the blanks typed before it.
+bool LocksTheBoardOut(const EditorState& st, const std::string& answer) {
+  return st.CurrentRecord == st.UserCount && !shared::EndsAUserFile(static_cast<uint8_t>(NAMECAS2(answer)[0]));
+}
+
 void Name(EditorState& st) {
   std::string current = shared::TrimBlanks(st.record.FieldText(f::Name));
   auto answer = EditingFrame(st, {"Enter New Name \xC4\xC4> ", 20, 10, 39, 30, kFilterText, {21}});
   if (!answer) return;
-  if (shared::TrimBlanks(*answer).empty()) {
+  if (shared::TrimBlanks(*answer).empty() || LocksTheBoardOut(st, *answer)) {
     // The one refusal after which the record is drawn again.
     shared::CENTER(st.con, "Invalid Name", 21, 9);
     shared::DELAY(st.con, 1);
@@ -95,13 +103,17 @@ void Name(EditorState& st) {
     return;
   }
   if (shared::Capitals(*answer) == shared::Capitals(current)) return;
+  // The index is written before the record: a user file taken away or
+  // replaced meanwhile must stop the rename before the index names a user
+  // the file does not hold.
+  st.userFile.CheckNotVanished();
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = *answer;
   UpdateIndexEntry(st, BbsPath(st, "MWORK"), name, st.CurrentRecord);
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
-    st.UserNameTable[st.CurrentRecord] = name;
+    st.UserNameTable.Set(st.CurrentRecord, name);
   StoreAndWrite(st, f::Name, name);
 }
 
@@ -221,15 +233,15 @@ void FirstCallDate(EditorState& st) {
 
 }  // namespace
 
-bool RunIdentityEditor(EditorState& st, unsigned char key) {
+FieldEditor IdentityEditorFor(unsigned char key) {
   switch (key) {
-    case 'N': Name(st); return true;
-    case 'A': Address(st); return true;
-    case 'P': Password(st); return true;
-    case 'H': PhoneNumber(st); return true;
-    case 'D': BirthDate(st); return true;
-    case 'O': FirstCallDate(st); return true;
-    default: return false;
+    case 'N': return Name;
+    case 'A': return Address;
+    case 'P': return Password;
+    case 'H': return PhoneNumber;
+    case 'D': return BirthDate;
+    case 'O': return FirstCallDate;
+    default: return {};
   }
 }
 

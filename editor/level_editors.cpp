@@ -213,27 +213,21 @@ void ChatStatus(EditorState& st) {
 
 }  // namespace
 
-bool RunLevelEditor(EditorState& st, unsigned char key) {
+FieldEditor LevelEditorFor(unsigned char key) {
   switch (key) {
-    case 'S': SecurityLevel(st); return true;
-    case 'T': TimeLeftToday(st); return true;
-    case 'C': CallCount(st); return true;
-    case '&': HelpLevel(st); return true;
-    case '*': ChatStatus(st); return true;
-    case 'I': DefaultEditor(st); return true;
+    case 'S': return SecurityLevel;
+    case 'T': return TimeLeftToday;
+    case 'C': return CallCount;
+    case '&': return HelpLevel;
+    case '*': return ChatStatus;
+    case 'I': return DefaultEditor;
     default: break;
   }
   for (const CounterEditor& e : kCounters)
-    if (e.key == key) {
-      Counter(st, e);
-      return true;
-    }
+    if (e.key == key) return [&e](EditorState& st) { Counter(st, e); };
   for (const YesNoQuestion& q : kQuestions)
-    if (q.key == key) {
-      AskYesNo(st, q);
-      return true;
-    }
-  return false;
+    if (q.key == key) return [&q](EditorState& st) { AskYesNo(st, q); };
+  return {};
 }
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/area_lists.h"
+#include "editor/editing_frame.h"
 #include "editor/record_choice.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
@@ -166,7 +167,7 @@ void PrivateConfigMenu(EditorState& st) {
         MsgAreaList(st);
         break;
       case 'E':
-        ChangeQuestion(st);
+        if (!RefusedOnReadOnlyBoard(st)) ChangeQuestion(st);
         break;
       case ']':
         BlankNoneWord(con);

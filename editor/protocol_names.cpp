@@ -1,5 +1,9 @@
 #include "editor/protocol_names.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "editor/config.h"
 #include "platform/line_file.h"
 #include "shared/file_tests.h"
@@ -84,12 +88,28 @@ void ProtocolNamePass(EditorState& st) {
   // on a board of 32,767 users that many file tests would cost most of the
   // start-up time, and the pass takes a fraction of a second.
   bool menuPresent = shared::FileExists(BbsPath(st, kMenuFile));
+  bool everyCounter = st.con.ShowsChangesBetweenWaits();
+  // Users share a few protocols: each value is named once, and the users
+  // after the first with it share that user's entry.
+  std::vector<std::pair<int16_t, int>> named;  // value, the first user with it
   for (int i = 1; i <= st.UserCount; ++i) {
-    st.con.Locate(15, 45);
-    st.con.ShowCursor(false);
-    st.con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0)), 0);
-    st.con.Print(shared::ConsoleNumber(i));
-    st.UserProtocolName[i] = NameOf(st, menuPresent, st.UserProtocol[i]);
+    // The colour is drawn for every record, seen or not, so that the
+    // colours after the pass are the same.
+    int colour = static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31.0));
+    if (everyCounter || i == st.UserCount) {
+      st.con.Locate(15, 45);
+      st.con.ShowCursor(false);
+      st.con.Color(colour, 0);
+      st.con.Print(shared::NumberChars(i, true).view());
+    }
+    int16_t value = st.UserProtocol[i];
+    auto first = std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == value; });
+    if (first != named.end()) {
+      st.UserProtocolName.SetSameAs(i, first->second);
+      continue;
+    }
+    st.UserProtocolName.Set(i, NameOf(st, menuPresent, value));
+    named.emplace_back(value, i);
   }
 }
 

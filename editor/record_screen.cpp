@@ -1,12 +1,14 @@
 #include "editor/record_screen.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "editor/handle_record_command.h"
 #include "editor/namecas2.h"
 #include "editor/numeric_value.h"
+#include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -114,7 +116,7 @@ void LoadNames(EditorState& st) {
   platform::Console& con = st.con;
   st.NamesLoaded = true;
   st.CurrentRecord = 1;
-  if (!st.userFile.isOpen()) st.userFile = shared::UserFile(st.UserFilePath);
+  HoldUserFile(st);  // held since start-up, unless the state was made without it
   int64_t count = st.userFile.Count();
   // The count is a 16-bit number, as at start-up: a file that has grown
   // past it overflows there too.
@@ -131,14 +133,23 @@ void LoadNames(EditorState& st) {
   con.Color(15, 0);
   con.Locate(14, 30);
   con.Print("Record #.....:", false);
-  for (int i = 1; i <= st.UserCount; ++i) {
-    // Drawn as it comes: 0 is black on black and 16 up blink.
-    con.Color(static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31)), 0);
-    con.Locate(14, 44);
-    con.Print(shared::ConsoleNumber(i), true);
-    st.userFile.ReadRecord(i, st.record);
-    st.UserNameTable[i] = st.record.FieldText(Name);
-  }
+  // The names come in batches, one read call each. The counter shows every
+  // record as its name is taken wherever the screen can show it meanwhile;
+  // elsewhere only the last is drawn, and the colours are drawn for all.
+  bool everyCounter = con.ShowsChangesBetweenWaits();
+  shared::ForEachBatch(st.userFile, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
+    for (size_t k = 0; k < part.size(); ++k) {
+      int64_t i = first + static_cast<int64_t>(k);
+      // Drawn as it comes: 0 is black on black and 16 up blink.
+      int colour = static_cast<int>(shared::RoundHalfEven(st.rnd.Next() * 31));
+      if (everyCounter || i == st.UserCount) {
+        con.Color(colour, 0);
+        con.Locate(14, 44);
+        con.Print(shared::NumberChars(i, true).view(), true);
+      }
+      st.UserNameTable.Set(static_cast<size_t>(i), part[k].FieldView(Name));
+    }
+  });
   con.Cls();
   st.userFile.ReadRecord(1, st.record);
   st.CurrentRecord = 1;
@@ -195,9 +206,9 @@ void DrawRecordScreen(EditorState& st) {
     con.Border(0);
     con.Print("N/A", true);
   } else {
-    std::string name = st.CurrentRecord < static_cast<int>(st.UserProtocolName.size())
-                           ? st.UserProtocolName[st.CurrentRecord]
-                           : std::string();
+    std::string name(st.CurrentRecord < static_cast<int>(st.UserProtocolName.size())
+                         ? st.UserProtocolName[st.CurrentRecord]
+                         : std::string_view());
     con.Locate(7, 67);
     con.Color(kValueColour, 0);
     con.Print(PadTo(name.substr(0, 14), 14), true);

@@ -1,9 +1,7 @@
 #include "editor/startup.h"
 
-#include <algorithm>
 #include <new>
 #include <span>
-#include <vector>
 
 #include "editor/backup.h"
 #include "editor/conference_files.h"
@@ -12,6 +10,7 @@
 #include "editor/private_menu.h"
 #include "editor/protocol_names.h"
 #include "editor/record_screen.h"
+#include "editor/user_file_lock.h"
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/file_tests.h"
@@ -68,7 +67,9 @@ void CheckMainDirectory(EditorState& st) {
 // every user's protocol value is read.
 void ReadUserFile(EditorState& st) {
   if (!shared::FileExists(st.UserFilePath)) PathErrorScreen(st);
-  shared::UserFile file(st.UserFilePath);
+  // Held from here (or from before the backup) to the end of the run.
+  HoldUserFile(st);
+  shared::UserFile& file = st.userFile;
   int64_t length = file.Length();
   st.UserCount = RecordCount(length, shared::UserRecord::kSize);
   st.UserProtocol.assign(st.UserCount + 1, 0);
@@ -77,18 +78,29 @@ void ReadUserFile(EditorState& st) {
   file.ReadRecord(1, rec);
   if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
   file.ReadRecord(st.UserCount, rec);
-  if (rec.data()[0] < 65 || rec.data()[0] > 122) FatalError(st, 59);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, 59);
   if (length % shared::UserRecord::kSize != 0) FatalError(st, 59);
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
-  std::vector<shared::UserRecord> batch(512);
-  for (int first = 1; first <= st.UserCount; first += static_cast<int>(batch.size())) {
-    auto part = std::span(batch).first(std::min(batch.size(), static_cast<size_t>(st.UserCount - first + 1)));
-    file.ReadRecords(first, part);
+  shared::ForEachBatch(file, st.UserCount, [&](int64_t first, std::span<shared::UserRecord> part) {
     for (size_t k = 0; k < part.size(); ++k) st.UserProtocol[first + k] = part[k].Get(shared::fields::Protocol);
+  });
+}
+
+// The lock is taken before start-up writes anything (the backup comes
+// next), so that an editor that finds the board in use leaves it as it
+// was. A user file that is not there, or that cannot be opened, is left to
+// the checks further on, which show their screens in their order.
+void LockUserFileFirst(EditorState& st) {
+  std::string path = ConfigLine(st, 1);
+  if (!shared::FileExists(path)) return;
+  st.UserFilePath = path;
+  try {
+    HoldUserFile(st);
+  } catch (const platform::RunTimeError&) {
+    // Opened again, and failing again, where the user file is read.
   }
-  file.Close();
 }
 
 }  // namespace
@@ -102,6 +114,7 @@ void RunEditor(EditorState& st) {
   con.Cls();
   if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, 1);
   CheckMainDirectory(st);
+  LockUserFileFirst(st);
   BackupUserFile(st);
 
   con.Cls();
@@ -109,15 +122,15 @@ void RunEditor(EditorState& st) {
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, ConfKind::File);
-  st.FileConfName.assign(st.FileConfCount + 1, std::string());
+  st.FileConfName.assign(st.FileConfCount + 1);
   st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
   st.MsgConfCount = ConferenceCount(st, ConfKind::Msg);
-  st.MsgConfName.assign(st.MsgConfCount + 1, std::string());
+  st.MsgConfName.assign(st.MsgConfCount + 1);
   st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 
   ReadUserFile(st);
-  st.UserProtocolName.assign(st.UserCount + 1, std::string());
-  st.UserNameTable.assign(st.UserCount + 1, std::string());
+  st.UserProtocolName.assign(st.UserCount + 1);
+  st.UserNameTable.assign(st.UserCount + 1);
 
   LoadExtProtocolMenu(st);  // loaded even when the names are not built
   if (!st.HasSwitch("NOPROTO")) {

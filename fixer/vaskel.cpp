@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/errors.h"
 #include "shared/errhndl.h"
@@ -17,6 +19,10 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
+// The screen stays as it is: whoever runs the program leaves it for the
+// user to see.
+[[noreturn]] void End(int status) { throw platform::ProgramExit{status}; }
+
 // Runs the pass and gives the number of records written back.
 int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   con.Cls();
@@ -30,26 +36,49 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   path += (!path.empty() && path.back() == '\\') ? "MWORK\\USERS.DAT" : "\\MWORK\\USERS.DAT";
   if (!shared::FileExists(path)) FixerFatalError(con, 102);
 
-  shared::UserFile file(path);
+  shared::UserFile file = shared::UserFile::OpenWritableOrReadOnly(path);
+  // Another fixer or the editor at work on the same board would undo the
+  // repairs or have its own changes undone: the lock keeps the run alone.
+  if (file.TryLock() == platform::LockOutcome::InUse) {
+    shared::InUseScreen(con);
+    End(1);
+  }
   int64_t count = file.Count();
   int32_t updated = 0;
-  shared::UserRecord rec;
-  for (int64_t i = 1; i <= count; ++i) {
-    // A trailing partial record reads with zeros for its missing bytes and,
-    // when repaired, goes back over only the bytes the file holds: the file
-    // keeps its length.
-    file.ReadRecord(i, rec);
-    con.Locate(12, 52);
-    con.Color(15, 0);
-    con.Print(std::to_string(i), true);
-    if (rec.Get(shared::fields::CallCount) <= 0) {
+  std::vector<platform::RecordRun> runs;
+  // Where the screen cannot show it meanwhile, only the last number is drawn.
+  bool everyCounter = con.ShowsChangesBetweenWaits();
+  // One read call a batch, one write a run of adjacent repairs. A trailing
+  // partial record reads with zeros for its missing bytes and, when
+  // repaired, goes back over only the bytes the file holds: the file keeps
+  // its length.
+  shared::ForEachBatch(file, count, [&](int64_t first, std::span<shared::UserRecord> recs) {
+    runs.clear();
+    for (size_t k = 0; k < recs.size(); ++k) {
+      int64_t i = first + static_cast<int64_t>(k);
+      if (everyCounter || i == count) {
+        con.Locate(12, 52);
+        con.Color(15, 0);
+        con.Print(shared::NumberChars::Bare(i).view(), true);
+      }
+      shared::UserRecord& rec = recs[k];
+      if (rec.Get(shared::fields::CallCount) > 0) continue;
+      // A file that may only be read cannot take the repair: the write
+      // would be refused, so it ends as that refusal before any write.
+      if (file.readOnly()) throw platform::RunTimeError(platform::kPermissionDenied);
       rec.Set(shared::fields::CallCount, 1);
-      file.WriteRecordWithin(i, rec);
       ++updated;
+      if (!runs.empty() && runs.back().first + runs.back().count == i)
+        ++runs.back().count;
+      else
+        runs.push_back({i, 1, reinterpret_cast<const uint8_t*>(&rec)});  // the records lie as in the file
     }
-  }
-  // Each repair went out with its own write; one flush puts them all on the
-  // device before the summary says they are done.
+    // The repairs of earlier batches are in the file before this batch's
+    // write can fail.
+    file.WriteRunsWithin(runs);
+  });
+  // One flush puts every repair on the device before the summary says they
+  // are done.
   if (updated > 0) file.Sync();
   return updated;
 }
@@ -91,10 +120,6 @@ void Credit(platform::Console& con) {
   shared::PrintPieces(con, 14, 33, {{" by ", 7}}, true);
   shared::PrintPieces(con, 15, 34, {{"Brandell", 8}}, true);
 }
-
-// The screen stays as it is: whoever runs the program leaves it for the
-// user to see.
-[[noreturn]] void End(int status) { throw platform::ProgramExit{status}; }
 
 }  // namespace
 

@@ -15,6 +15,15 @@ class Backend {
   virtual ~Backend() = default;
   // The screen changed; a backend may show it now or later (throttled).
   virtual void Changed(const Screen&) {}
+  // The program goes on without changing the screen: a change that was held
+  // back is due once its interval is over.
+  virtual void Idle(const Screen&) {}
+  // Work that can take long comes next: whatever was held back goes out now.
+  virtual void Flush(const Screen&) {}
+  // Whether a change can be seen before the program's next wait. Where it
+  // cannot, a pass that shows a counter for every record need only draw
+  // the last one: the screens that anyone sees are the same.
+  virtual bool ShowsChangesBetweenWaits() const { return true; }
   // The program cleared the screen: the display is to be cleared whole the
   // next time it is shown, whatever else wrote on it meanwhile.
   virtual void Cleared() {}

@@ -18,14 +18,19 @@ void Console::Cls() {
 void Console::Locate(int row, int col) {
   screen_.row = std::clamp(row, 1, kRows);
   screen_.col = std::clamp(col, 1, kCols);
+  backend_.Idle(screen_);
 }
 
 void Console::Color(int fg, int bg) {
   screen_.fg = fg & 31;
   screen_.bg = bg & 7;
+  backend_.Idle(screen_);
 }
 
-void Console::Color(int fg) { screen_.fg = fg & 31; }
+void Console::Color(int fg) {
+  screen_.fg = fg & 31;
+  backend_.Idle(screen_);
+}
 
 void Console::ScrollUp() {
   for (int r = 1; r < kRows; ++r) screen_.cells[r - 1] = screen_.cells[r];
@@ -75,16 +80,38 @@ void Console::NextZone() {
   backend_.Changed(screen_);
 }
 
-void Console::ShowCursor(bool visible) { screen_.cursorVisible = visible; }
+void Console::ShowCursor(bool visible) {
+  screen_.cursorVisible = visible;
+  backend_.Idle(screen_);
+}
 
 void Console::CursorShape(int start, int stop) {
   screen_.shapeStart = start & 31;
   screen_.shapeStop = stop & 31;
+  backend_.Idle(screen_);
 }
 
-void Console::Border(int colour) { screen_.border = colour; }
+void Console::Border(int colour) {
+  screen_.border = colour;
+  backend_.Idle(screen_);
+}
 
-void Console::Bell() { backend_.Bell(); }
+void Console::Bell() {
+  backend_.Idle(screen_);
+  backend_.Bell();
+}
+
+// A program that watches the clock (a pass that times itself) is still
+// running: what it printed last is due on the terminal in its turn.
+double Console::Timer() {
+  backend_.Idle(screen_);
+  return backend_.Timer();
+}
+
+std::string Console::Date() {
+  backend_.Idle(screen_);
+  return backend_.Date();
+}
 
 int Console::ReadChar() {
   backend_.Show(screen_);

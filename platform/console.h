@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ enum class EndOfInput {
 class Console {
  public:
   explicit Console(Backend& backend, EndOfInput policy = EndOfInput::Quit)
-      : backend_(backend), policy_(policy) {}
+      : backend_(backend), policy_(policy), watch_([this] { backend_.Flush(screen_); }) {}
 
   // Drawing.
   void Cls();
@@ -27,6 +28,8 @@ class Console {
   void Print(std::string_view text, bool lineEnd = true);
   void NewLine();
   void NextZone();  // on to the next 14-column print zone
+  // Whether drawing between waits can be seen (see Backend).
+  bool ShowsChangesBetweenWaits() const { return backend_.ShowsChangesBetweenWaits(); }
   int CursorColumn() const { return screen_.col; }
   int CursorRow() const { return screen_.row; }
   void ShowCursor(bool visible);
@@ -42,8 +45,8 @@ class Console {
   std::string ReadLine(bool masked = false);
 
   // Clock.
-  double Timer() { return backend_.Timer(); }
-  std::string Date() { return backend_.Date(); }
+  double Timer();
+  std::string Date();
   void Sleep(double seconds);
 
   // The program ends; the backend leaves the last screen visible.
@@ -59,6 +62,9 @@ class Console {
   Backend& backend_;
   EndOfInput policy_;
   Screen screen_;
+  // A change held back by the backend's pace reaches the terminal before a
+  // slow file operation, not after it.
+  SlowOperationWatch watch_;
 };
 
 }  // namespace platform

@@ -29,6 +29,10 @@ struct ProgramExit {
 // to treat that as the end of the session (the editor quits on it).
 struct InputEnded {};
 
+// The number that a refused access comes to: EACCES, EPERM (an immutable
+// file among them) and EROFS.
+constexpr int kPermissionDenied = 70;
+
 // The run-time error number for a host errno. inDirectoryPart tells whether
 // the failure lies in a directory of the path rather than in the file itself
 // (ENOENT then means "Path not found", not "File not found").

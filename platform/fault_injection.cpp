@@ -12,7 +12,7 @@ struct Rule {
   int count = 0;
 };
 
-constexpr std::size_t kOps = static_cast<std::size_t>(Op::Rename) + 1;
+constexpr std::size_t kOps = static_cast<std::size_t>(Op::Lock) + 1;
 
 // One rule per operation: the tests that use these hooks fail one kind of
 // call at a time, and a new Inject replaces what an earlier one left.

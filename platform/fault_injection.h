@@ -3,7 +3,7 @@
 // bad device would, where a real one cannot be had.
 namespace platform::faults {
 
-enum class Op { Open, Read, Write, Sync, Rename };
+enum class Op { Open, Read, Write, Sync, Rename, Lock };
 
 // The next calls of op fail: after `skip` more successful calls, each of the
 // next `count` calls fails with errno err (err 0 on a write: a short write

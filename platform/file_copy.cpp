@@ -12,6 +12,7 @@
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
 #include "platform/new_file.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -139,6 +140,7 @@ int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& 
 }  // namespace
 
 int CopyFileKeepingTime(std::string_view source, std::string_view target) {
+  BeforeSlowOperation();
   auto src = ResolveDosPath(source);
   auto dstPath = ResolveDosPath(target);
   if (!src || !dstPath) return ENOENT;  // a drive that is not mapped names nothing

@@ -5,7 +5,7 @@
 namespace platform {
 
 PlainBackend::PlainBackend(std::FILE* in, std::FILE* out, bool utf8)
-    : in_(in), out_(out), style_{ColourMode::None, utf8} {}
+    : in_(in), out_(out), style_{ColourMode::None, utf8}, keyboard_(fileno(in)) {}
 
 void PlainBackend::Write(const Screen& s) {
   std::string text = ScreenText(s, style_);
@@ -36,6 +36,7 @@ void PlainBackend::Sleep(double seconds) { HostSleep(seconds); }
 void PlainBackend::Finish(const Screen& s) {
   if (finished_) return;
   finished_ = true;
+  keyboard_.Restore();
   Write(s);
 }
 

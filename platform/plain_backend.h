@@ -3,10 +3,11 @@
 // the keys are the bytes of the input, its end is the end of the keys, and
 // the screen is written out as plain text lines whenever the program asks
 // for a key (so a report that waits for a key is not lost in a log) and
-// when the program ends.
+// when the program ends. Keys typed on a terminal are not echoed.
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/quiet_keyboard.h"
 #include "platform/terminal_text.h"
 
 namespace platform {
@@ -15,6 +16,8 @@ class PlainBackend : public Backend {
  public:
   PlainBackend(std::FILE* in, std::FILE* out, bool utf8);
 
+  // Written only at the waits and at the end.
+  bool ShowsChangesBetweenWaits() const override { return false; }
   void Show(const Screen& s) override { shown_ = s; }
   int NextChar() override;
   void Bell() override {}
@@ -31,6 +34,7 @@ class PlainBackend : public Backend {
   bool finished_ = false;
   Screen shown_;
   std::string written_;  // the text last written, not to repeat it
+  QuietKeyboard keyboard_;
 
   void Write(const Screen& s);
 };

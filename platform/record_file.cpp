@@ -9,9 +9,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -27,15 +29,37 @@ struct stat StatOf(int fd) {
   return st;
 }
 
+constexpr int kPathFileAccessError = 75;
+constexpr int kPathNotFound = 76;
+
+// A file removed, or another renamed over its name, while it is held open
+// still takes writes, and they go where nobody will ever read them: the
+// change would count as made and be lost. The file the program opened is
+// no longer the board's file, which is an access error, not a file that
+// was never found. A directory on the way that is gone is a path that
+// leads nowhere, as for an open. hostPath is the name the file was opened
+// by; a name that cannot be looked up for another reason (a directory
+// closed to this account) says nothing about the file, and the write goes
+// on.
+void RefuseVanishedFile(const struct stat& st, const std::string& hostPath) {
+  if (st.st_nlink == 0) throw RunTimeError(kPathFileAccessError);
+  if (hostPath.empty()) return;
+  struct stat named;
+  if (stat(hostPath.c_str(), &named) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return;
+    int number = hostfile::OpenErrorNumber(hostPath, errno);
+    throw RunTimeError(number == kPathNotFound ? kPathNotFound : kPathFileAccessError);
+  }
+  if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) throw RunTimeError(kPathFileAccessError);
+}
+
 // One positioned write of the whole span: a write that stores less than it
 // was given is a full disk, and nothing is retried. st is the file as it
 // stands now.
-void WriteOnce(int fd, const struct stat& st, const uint8_t* buf, size_t size, off_t offset) {
+void WriteOnce(int fd, const struct stat& st, const std::string& hostPath, const uint8_t* buf, size_t size,
+               off_t offset) {
   if (size == 0) return;
-  // A file removed while it is held open still takes writes, and they go
-  // nowhere anyone will read them: the change would count as made and be
-  // lost. Report the file as gone instead.
-  if (st.st_nlink == 0) throw RunTimeError(53);
+  RefuseVanishedFile(st, hostPath);
   int injected = faults::Take(faults::Op::Write);
   if (injected > 0) hostfile::Fail(injected);
   size_t want = injected < 0 ? size / 2 : size;
@@ -51,10 +75,17 @@ void WriteOnce(int fd, const struct stat& st, const uint8_t* buf, size_t size, o
 RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access)
     : fd_(hostfile::OpenExisting(dosPath, access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR)),
       recordSize_(recordSize),
-      access_(access) {}
+      access_(access) {
+  // Only a file that is written needs its name again, to tell at each
+  // write that the name still leads to it.
+  if (access_ == FileAccess::ReadWrite) hostPath_ = ResolveDosPath(dosPath).value_or(std::string());
+}
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), recordSize_(other.recordSize_), access_(other.access_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      recordSize_(other.recordSize_),
+      access_(other.access_),
+      hostPath_(std::move(other.hostPath_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -62,6 +93,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     recordSize_ = other.recordSize_;
     access_ = other.access_;
+    hostPath_ = std::move(other.hostPath_);
   }
   return *this;
 }
@@ -97,21 +129,37 @@ void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
 void RecordFile::Write(int64_t n, const uint8_t* buf) {
   if (fd_ < 0) throw RunTimeError(52);
   off_t offset = RecordOffset(n, recordSize_);
-  WriteOnce(fd_, StatOf(fd_), buf, recordSize_, offset);
+  WriteOnce(fd_, StatOf(fd_), hostPath_, buf, recordSize_, offset);
 }
 
 void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
+  const RecordRun run{n, 1, buf};
+  WriteRunsWithin(std::span(&run, 1));
+}
+
+void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
   if (fd_ < 0) throw RunTimeError(52);
-  off_t offset = RecordOffset(n, recordSize_);
+  if (runs.empty()) return;
+  for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
   struct stat st = StatOf(fd_);
   int64_t length = static_cast<int64_t>(st.st_size);
-  if (offset >= length) return;
-  auto held = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(recordSize_), length - offset));
-  WriteOnce(fd_, st, buf, held, offset);
+  for (const RecordRun& run : runs) {
+    off_t offset = RecordOffset(run.first, recordSize_);
+    if (offset >= length) continue;
+    int64_t size = run.count * static_cast<int64_t>(recordSize_);
+    auto held = static_cast<size_t>(std::min<int64_t>(size, length - offset));
+    WriteOnce(fd_, st, hostPath_, run.bytes, held, offset);
+  }
+}
+
+void RecordFile::CheckNotVanished() const {
+  if (fd_ < 0) throw RunTimeError(52);
+  RefuseVanishedFile(StatOf(fd_), hostPath_);
 }
 
 void RecordFile::Sync() {
   if (fd_ < 0) throw RunTimeError(52);
+  BeforeSlowOperation();
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
   if (fdatasync(fd_) != 0) hostfile::Fail(errno);
 }
@@ -124,9 +172,14 @@ LockOutcome RecordFile::TryLock() {
   lk.l_start = 0;
   lk.l_len = 0;  // to the end of the file, however far it grows
   int r;
-  do {
-    r = fcntl(fd_, F_OFD_SETLK, &lk);
-  } while (r != 0 && errno == EINTR);
+  if (int injected = faults::Take(faults::Op::Lock)) {
+    r = -1;
+    errno = injected < 0 ? ENOLCK : injected;
+  } else {
+    do {
+      r = fcntl(fd_, F_OFD_SETLK, &lk);
+    } while (r != 0 && errno == EINTR);
+  }
   if (r == 0) return LockOutcome::Locked;
   if (errno == EAGAIN || errno == EACCES) return LockOutcome::InUse;
   // Shares mounted without a lock service and file systems that keep no

@@ -4,6 +4,7 @@
 // the file. Every failure throws RunTimeError with its run-time number.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ enum class LockOutcome {
   Locked,    // held by this open file until it is closed
   InUse,     // another program (or another open of this one) holds it
   NoLocks,   // the file system keeps no locks: there is nothing to hold
+};
+
+// Adjacent records that go out together: count records from bytes, the
+// first of them record number first.
+struct RecordRun {
+  int64_t first;
+  int64_t count;
+  const uint8_t* bytes;
 };
 
 class RecordFile {
@@ -48,11 +57,22 @@ class RecordFile {
   // with as few read calls as the host allows, for a pass over many
   // records; zeros where the file holds nothing.
   void ReadRange(int64_t first, int64_t count, uint8_t* buf) const;
-  // Record n from buf, with one positioned write.
+  // Record n from buf, with one positioned write. A file that was removed,
+  // or whose name now leads to another file, is not written: run-time
+  // error 75.
   void Write(int64_t n, const uint8_t* buf);
   // Like Write, but only the bytes that the file already holds: a trailing
   // partial record stays partial and the file never grows.
   void WriteWithin(int64_t n, const uint8_t* buf);
+  // Run-time error 75 when the file was removed, or its name now leads to
+  // another file: for a change that writes elsewhere first and this file
+  // last, so that it stops before it writes anything.
+  void CheckNotVanished() const;
+  // Like WriteWithin for each run in turn, one positioned write a run, the
+  // file looked at once for all of them: a pass writes what it changed in
+  // a batch without a call per record. A failure leaves the runs before it
+  // written.
+  void WriteRunsWithin(std::span<const RecordRun> runs);
   // Flush what was written to the device.
   void Sync();
   void Close();
@@ -61,6 +81,7 @@ class RecordFile {
   int fd_ = -1;
   size_t recordSize_ = 0;
   FileAccess access_ = FileAccess::ReadWrite;
+  std::string hostPath_;  // the name a written file was opened by
 };
 
 }  // namespace platform

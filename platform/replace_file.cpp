@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "platform/new_file.h"
+#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -91,6 +92,7 @@ void RewriteInPlace(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 void ReplaceFile(std::string_view dosPath, std::string_view bytes) {
+  BeforeSlowOperation();
   auto resolved = ResolveDosPath(dosPath);
   if (!resolved) throw RunTimeError(76);
   if (resolved->empty()) throw RunTimeError(64);

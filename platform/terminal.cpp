@@ -33,7 +33,11 @@ int RunOnTerminal(const std::function<void(Console&)>& body, EndOfInput policy) 
     TerminalBackend::Options options;
     options.handleSignals = true;
     try {
-      backend = std::make_unique<TerminalBackend>(options);
+      auto terminal = std::make_unique<TerminalBackend>(options);
+      // Said before the first screen, so that it is still there above the
+      // last one when the program ends.
+      if (!terminal->note().empty()) std::fprintf(stderr, "%s\n", terminal->note().c_str());
+      backend = std::move(terminal);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s; going on without the full screen.\n", e.what());
     }

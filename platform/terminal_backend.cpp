@@ -16,15 +16,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/ansi_terminal.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_clock.h"
+#include "platform/terminfo_entry.h"
 
 // curses.h defines these as macros; they clash with nothing of ours but are
 // not wanted beyond this point.
@@ -33,7 +38,6 @@
 namespace platform {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kEscapeDelayMs = 25;
 
 // What a signal handler needs to give the terminal back: everything is
@@ -86,6 +90,70 @@ std::string Capability(const char* name) {
   return out;
 }
 
+CapabilityOrder CursesOrder() { return {boolnames, numnames, strnames}; }
+
+// The description that setupterm loaded, every capability of it, the
+// extended ones (the modified keys, the cursor's style) included.
+TerminalDescription LoadedDescription(const std::string& names) {
+  TerminalDescription d;
+  d.names = names;
+  auto flag = [&](const char* name) {
+    if (tigetflag(name) > 0) d.flags[name] = true;
+  };
+  auto number = [&](const char* name) {
+    int v = tigetnum(name);
+    if (v >= 0) d.numbers[name] = v;
+  };
+  auto text = [&](const char* name) {
+    char* v = tigetstr(name);
+    if (v != nullptr && v != reinterpret_cast<char*>(-1)) d.strings[name] = v;
+  };
+  for (int i = 0; boolnames[i] != nullptr; ++i) flag(boolnames[i]);
+  for (int i = 0; numnames[i] != nullptr; ++i) number(numnames[i]);
+  for (int i = 0; strnames[i] != nullptr; ++i) text(strnames[i]);
+#if NCURSES_XNAMES
+  // The names of the extended ones are only in the loaded entry itself:
+  // the flags first, then the numbers, then the strings.
+  const auto* type = reinterpret_cast<const TERMTYPE*>(cur_term);
+  int flags = type->ext_Booleans, numbers = type->ext_Numbers, strings = type->ext_Strings;
+  for (int i = 0; i < flags + numbers + strings; ++i) {
+    const char* name = type->ext_Names[i];
+    if (i < flags)
+      flag(name);
+    else if (i < flags + numbers)
+      number(name);
+    else
+      text(name);
+  }
+#endif
+  return d;
+}
+
+// The description to draw with instead of the terminal's installed one,
+// if any: the built-in ANSI one where that is missing or cannot place the
+// cursor (with a note why), or a copy in sixteen colours for a terminal
+// that shows them though its description names eight.
+std::optional<TerminalDescription> DescriptionToUse(const std::string& type, int fd, std::string& note) {
+  int err = 0;
+  if (type.empty()) {
+    note = "TERM is not set";
+  } else if (setupterm(type.c_str(), fd, &err) != OK) {
+    note = "TERM \"" + type + "\" is unknown";
+  } else {
+    std::optional<TerminalDescription> own;
+    int colours = tigetnum("colors");
+    if (Capability("cup").empty())
+      note = "TERM \"" + type + "\" cannot place the cursor";
+    else if (ShowsBrightColours(type) && colours >= 8 && colours < 16)
+      own = LoadedDescription(type + "-16|" + type + " with sixteen colours");
+    del_curterm(cur_term);
+    if (own) UseSixteenColours(*own);
+    if (note.empty()) return own;
+  }
+  note += ": the screen is drawn for an ANSI terminal.";
+  return BuiltinAnsiTerminal();
+}
+
 }  // namespace
 
 struct TerminalBackend::Impl {
@@ -106,6 +174,7 @@ struct TerminalBackend::Impl {
   int shapeShown = -1;   // 0 underline, 1 block
   bool tooSmall = false;
   double lastRender = -1e9;
+  bool held = false;  // a change not yet sent, waiting for its interval
   const Screen* latest = nullptr;
 
   std::string blockCursor, underlineCursor, resetCursor;
@@ -113,9 +182,10 @@ struct TerminalBackend::Impl {
   std::deque<int> pending;
   bool lost = false;
   bool closed = false;
+  std::string note;  // why the terminal is drawn otherwise than it says
 
   SignalRestore restore;
-  struct sigaction previous[std::size(kSignals)]{};
+  EndingHandlers previous{};
 
   // Every use of curses runs with the terminal's character set and on this
   // backend's screen; the rest of the program keeps the "C" locale, so that
@@ -166,22 +236,29 @@ void TerminalBackend::Impl::Open() {
   if (options.handleSignals) g_signalRestore = &restore;
   if (options.handleSignals) {
     // Installed before curses starts, so that curses leaves these signals
-    // to us; a signal the caller ignores (nohup) stays ignored.
-    struct sigaction act {};
-    act.sa_handler = RestoreAndEnd;
-    sigemptyset(&act.sa_mask);
-    for (int sig : kSignals) sigaddset(&act.sa_mask, sig);
-    for (size_t i = 0; i < std::size(kSignals); ++i) {
-      sigaction(kSignals[i], nullptr, &previous[i]);
-      if (previous[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &act, nullptr);
-    }
+    // to us.
+    previous = CatchEndingSignals(RestoreAndEnd);
   }
 
   use_tioctl(TRUE);
-  screen = newterm(options.term, out, in);
+  const char* envTerm = std::getenv("TERM");
+  std::string type = options.term != nullptr ? options.term : envTerm != nullptr ? envTerm : "";
+  try {
+    std::optional<TerminalDescription> own = DescriptionToUse(type, fileno(out), note);
+    if (own) {
+      PrivateTerminfo entry(*own, CursesOrder());
+      TerminfoDirectory lookHere(entry.directory());
+      screen = newterm(entry.name().c_str(), out, in);
+    } else {
+      screen = newterm(type.c_str(), out, in);
+    }
+  } catch (const std::runtime_error&) {
+    Close(nullptr);
+    throw;
+  }
   if (screen == nullptr) {
     Close(nullptr);
-    throw std::runtime_error("the terminal type is unknown");
+    throw std::runtime_error("the terminal cannot be set up");
   }
   set_term(screen);
   if (options.rows > 0 && options.cols > 0) resizeterm(options.rows, options.cols);
@@ -287,6 +364,7 @@ void TerminalBackend::Impl::Render(const Screen& s) {
   latest = &s;
   restore.latest = &s;
   lastRender = HostMonotonic();
+  held = false;
   if (LINES < kRows || COLS < kCols) {
     if (!tooSmall) ShowNotice();
     return;
@@ -410,7 +488,7 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   closed = true;
   sigset_t block, old;
   sigemptyset(&block);
-  for (int sig : kSignals) sigaddset(&block, sig);
+  for (int sig : kEndingSignals) sigaddset(&block, sig);
   sigprocmask(SIG_BLOCK, &block, &old);
   if (screen != nullptr) {
     Enter enter(*this);
@@ -433,7 +511,7 @@ void TerminalBackend::Impl::Close(const Screen* finalScreen) {
   }
   if (g_signalRestore == &restore) g_signalRestore = nullptr;
   if (options.handleSignals)
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    RestoreEndingSignals(previous);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (locale != static_cast<locale_t>(0)) {
     freelocale(locale);
@@ -449,7 +527,23 @@ void TerminalBackend::Changed(const Screen& s) {
   impl_->restore.latest = &s;
   // Most prints come between two waits; showing them at a steady pace keeps
   // a long pass as fast as its files allow.
+  if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) {
+    impl_->held = true;
+    return;
+  }
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+void TerminalBackend::Idle(const Screen& s) {
+  if (impl_->closed || !impl_->held) return;
   if (HostMonotonic() - impl_->lastRender < impl_->options.minInterval) return;
+  Impl::Enter enter(*impl_);
+  impl_->Render(s);
+}
+
+void TerminalBackend::Flush(const Screen& s) {
+  if (impl_->closed || !impl_->held) return;
   Impl::Enter enter(*impl_);
   impl_->Render(s);
 }
@@ -545,5 +639,6 @@ void TerminalBackend::Finish(const Screen& s) { impl_->Close(&s); }
 
 ColourMode TerminalBackend::colours() const { return impl_->colours; }
 bool TerminalBackend::utf8() const { return impl_->utf8; }
+const std::string& TerminalBackend::note() const { return impl_->note; }
 
 }  // namespace platform

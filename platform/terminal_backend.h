@@ -4,6 +4,7 @@
 // curses header stays inside terminal_backend.cpp.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/terminal_text.h"
@@ -29,14 +30,17 @@ class TerminalBackend : public Backend {
     double minInterval = 1.0 / 30;
   };
 
-  // Throws std::runtime_error when the terminal cannot be used (an unknown
-  // terminal type).
+  // A terminal whose type is not set, not known or cannot place the cursor
+  // is drawn with a built-in ANSI description. Throws std::runtime_error
+  // when the terminal cannot be used even so.
   explicit TerminalBackend(const Options& options);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Changed(const Screen& s) override;
+  void Idle(const Screen& s) override;
+  void Flush(const Screen& s) override;
   void Cleared() override;
   void Show(const Screen& s) override;
   int NextChar() override;
@@ -48,6 +52,9 @@ class TerminalBackend : public Backend {
 
   ColourMode colours() const;
   bool utf8() const;
+  // Empty, or a line for the user on why the screen is drawn as for
+  // another terminal than the one named.
+  const std::string& note() const;
 
   struct Impl;
 

@@ -1,5 +1,6 @@
 #include "shared/number_format.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace shared {
@@ -13,12 +14,22 @@ int64_t RoundedCount(int64_t length, int64_t recordSize) {
   return whole;
 }
 
-std::string NumberText(int64_t value) {
-  std::string text = std::to_string(value);
-  if (value >= 0) text.insert(text.begin(), ' ');
-  return text;
+NumberChars::NumberChars(int64_t value, bool trailingBlank) {
+  char* at = chars_;
+  if (value >= 0) *at++ = ' ';
+  at = std::to_chars(at, chars_ + sizeof chars_, value).ptr;
+  if (trailingBlank) *at++ = ' ';
+  size_ = static_cast<size_t>(at - chars_);
 }
 
-std::string ConsoleNumber(int64_t value) { return NumberText(value) + " "; }
+NumberChars NumberChars::Bare(int64_t value) {
+  NumberChars n;
+  n.size_ = static_cast<size_t>(std::to_chars(n.chars_, n.chars_ + sizeof n.chars_, value).ptr - n.chars_);
+  return n;
+}
+
+std::string NumberText(int64_t value) { return std::string(NumberChars(value, false).view()); }
+
+std::string ConsoleNumber(int64_t value) { return std::string(NumberChars(value, true).view()); }
 
 }  // namespace shared

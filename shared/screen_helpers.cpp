@@ -33,6 +33,14 @@ void PrintPieces(platform::Console& con, int row, int col, std::initializer_list
   PrintPieces(con, pieces, lineEnd);
 }
 
+void InUseScreen(platform::Console& con) {
+  // In black whatever colours the screen was left in, as every final screen.
+  con.Color(7, 0);
+  con.Cls();
+  CENTER(con, "USERS.DAT is in use by another program.", 12, 12);
+  CENTER(con, "Close it and try again.", 13, 7);
+}
+
 void DELAY(platform::Console& con, int seconds) {
   if (seconds <= 0) return;
   double start = con.Timer();

@@ -21,6 +21,9 @@ struct Piece {
 // The pieces at the cursor, the line ended after the last when lineEnd.
 void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bool lineEnd);
 void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces, bool lineEnd);
+// The screen of a program that finds USERS.DAT held by another one: the
+// screen cleared, the two lines centred. The caller then ends with status 1.
+void InUseScreen(platform::Console& con);
 // Wait whole seconds (a wait that spans midnight still ends on time).
 void DELAY(platform::Console& con, int seconds);
 

@@ -1,6 +1,9 @@
 #pragma once
 // USERS.DAT opened for record access: 256-byte records numbered from 1.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -14,6 +17,11 @@ class UserFile {
   UserFile() = default;
   explicit UserFile(std::string_view dosPath, platform::FileAccess access = platform::FileAccess::ReadWrite)
       : file_(dosPath, UserRecord::kSize, access) {}
+
+  // For reading and writing, or for reading only where the file may not be
+  // written (an archive, a read-only mount, another account's board):
+  // whoever opens it so decides what to do when something needs a write.
+  static UserFile OpenWritableOrReadOnly(std::string_view dosPath);
 
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }
@@ -31,11 +39,39 @@ class UserFile {
   // Without the flush and only over the bytes the file holds, for a pass
   // that writes many records and flushes once at its end.
   void WriteRecordWithin(int64_t n, const UserRecord& rec);
+  void CheckNotVanished() const { file_.CheckNotVanished(); }
+  // Each run of adjacent records (their bytes from records in memory) with
+  // one positioned write, over only the bytes the file holds; the file is
+  // looked at once for all of them and nothing is flushed.
+  void WriteRunsWithin(std::span<const platform::RecordRun> runs) { file_.WriteRunsWithin(runs); }
   void Sync() { file_.Sync(); }
   void Close() { file_.Close(); }
 
  private:
   platform::RecordFile file_;
 };
+
+// Records a batch to a read call: 128 KiB, a pass over the largest board in
+// 64 calls.
+inline constexpr int64_t kRecordBatch = 512;
+
+// Reads records 1 to count in batches of kRecordBatch, one read call each,
+// and hands each batch to visit(first, recs) with recs[k] record first + k.
+// visit may change recs; the next batch is read over them.
+template <class Visit>
+void ForEachBatch(const UserFile& file, int64_t count, Visit&& visit) {
+  // On a page boundary: a block of this size from the heap starts 16 bytes
+  // into a page, and the kernel's copy into such a buffer was measured six
+  // times slower than into an aligned one (x86, a virtual machine).
+  struct alignas(4096) Batch {
+    std::array<UserRecord, kRecordBatch> recs;
+  };
+  auto batch = std::make_unique<Batch>();
+  for (int64_t first = 1; first <= count; first += kRecordBatch) {
+    auto part = std::span(batch->recs).first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
+    file.ReadRecords(first, part);
+    visit(first, part);
+  }
+}
 
 }  // namespace shared

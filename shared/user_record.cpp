@@ -4,12 +4,12 @@
 
 namespace shared {
 
-std::string UserRecord::FieldText(TextField f) const {
-  const auto* begin = bytes_.data() + f.offset;
-  const auto* end = begin + f.size;
-  const auto* nul = std::find(begin, end, uint8_t{0});
-  return std::string(begin, nul);
+std::string_view UserRecord::FieldView(TextField f) const {
+  std::string_view field(reinterpret_cast<const char*>(bytes_.data() + f.offset), static_cast<size_t>(f.size));
+  return field.substr(0, field.find('\0'));
 }
+
+std::string UserRecord::FieldText(TextField f) const { return std::string(FieldView(f)); }
 
 std::string UserRecord::RawText(TextField f) const {
   return std::string(bytes_.data() + f.offset, bytes_.data() + f.offset + f.size);

@@ -73,6 +73,8 @@ class UserRecord {
 
   // The bytes before the first NUL, or the whole field when it has none.
   std::string FieldText(TextField f) const;
+  // The same text in place, valid while the record is.
+  std::string_view FieldView(TextField f) const;
   // The text, one NUL, then blanks to the field's size; cut to the size when
   // the text and its NUL do not fit.
   void StoreText(TextField f, std::string_view text);
@@ -87,5 +89,9 @@ class UserRecord {
  private:
   std::array<uint8_t, kSize> bytes_{};
 };
+
+// A user file ends in a record whose name begins with a byte from "A" (65)
+// to "z" (122); the editor does not take a file that does not.
+inline bool EndsAUserFile(uint8_t firstNameByte) { return firstNameByte >= 65 && firstNameByte <= 122; }
 
 }  // namespace shared

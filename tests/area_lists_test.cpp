@@ -48,7 +48,7 @@ TEST(AreaLists, LoadOnlyFillsTheTablesAndDrawsNothing) {
   EXPECT_FALSE(r.st.LoadOnly);
   EXPECT_FALSE(r.st.ListShown);
   EXPECT_EQ(r.st.FileConfName[1], "");
-  EXPECT_EQ(r.st.FileConfName[2].size(), 41u);
+  EXPECT_FALSE(r.st.FileConfName[2].empty());
   EXPECT_EQ(editor::ConfNameText(r.st.FileConfName[2]), "Area 2");
   EXPECT_EQ(r.st.FileConfNumber[1], 2);
   EXPECT_EQ(r.st.FileConfNumber[2], 5);
@@ -178,6 +178,27 @@ TEST(AreaLists, NameWithoutNulShowsAllItsBytes) {
   editor::FileAreaList(r.st);
   EXPECT_TRUE(HasText(r.screen(), 4, 15, std::string(41, 'W'), 15, 0));
   EXPECT_TRUE(r.screen().at(4, 56).ch == ' ');
+}
+
+// A private area is listed whatever its name holds: a name that is empty
+// on the screen (its first byte a NUL) still has its entry, and a name
+// shows only what stands before its NUL.
+TEST(AreaLists, PrivateAreasWithEmptyOrCutNamesAreListed) {
+  Loaded r(Conferences(1, {1}), Conferences(1, {}));
+  r.WriteMwork("FAREA.DAT", testsupport::FileAreaBytes({{true, ""},
+                                                        {false, "Public"},
+                                                        {true, std::string("Two\0hidden", 10)}}));
+  r.st.FileConfCount = 3;
+  r.Load();
+  EXPECT_EQ(r.st.FileConfNumber[1], 1);
+  EXPECT_EQ(r.st.FileConfNumber[2], 3);
+  EXPECT_EQ(r.st.FileConfNumber[3], 0);
+  editor::FileAreaList(r.st);
+  EXPECT_TRUE(HasText(r.screen(), 4, 3, " 1 ", 15, 0));
+  EXPECT_EQ(r.screen().Text(4, 15, 55), std::string(41, ' '));
+  EXPECT_TRUE(HasText(r.screen(), 5, 3, " 3 ", 15, 0));
+  EXPECT_TRUE(HasText(r.screen(), 5, 15, "Two", 15, 0));
+  EXPECT_EQ(r.screen().Text(5, 18, 55), std::string(38, ' '));
 }
 
 // One toggle through the dialog, opened at once as the menu's E opens it.

@@ -1,6 +1,7 @@
-// Both programs on a board kept on a real FAT file system, where files
-// have no owners, no permission bits and no links: the backup, a rename
-// (the index rewritten), an access toggle, and the fixer's pass.
+// Both programs on a board kept on a real file system of the FAT family
+// (FAT and exFAT), where files have no owners of their own, no permission
+// bits and no hard links: the backup, a rename (the index rewritten), an
+// access toggle, and the fixer's pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ shared::UserRecord RecordOf(const std::string& users, int n) {
   return rec;
 }
 
-class FatBoard : public ::testing::Test {
+class FatBoard : public ::testing::TestWithParam<testsupport::FatKind> {
  protected:
   void SetUp() override {
     if (!fat.mounted()) GTEST_SKIP() << fat.whyNot();
@@ -64,7 +65,7 @@ class FatBoard : public ::testing::Test {
     return fat.how() + " loses a write that follows a read on the same open file: record changes cannot be tested on it";
   }
 
-  testsupport::FatMount fat;
+  testsupport::FatMount fat{GetParam()};
   std::optional<testsupport::Board> board;
   testsupport::HookedBackend backend;
   // What MWORK holds once the editor has made its backup: nothing else.
@@ -74,7 +75,7 @@ class FatBoard : public ::testing::Test {
 
 // Whole new files: the backup (no hard links, no renames that refuse to
 // replace, no bits, no owners) and the index rewritten by a rename.
-TEST_F(FatBoard, BackupAndIndexRewrite) {
+TEST_P(FatBoard, BackupAndIndexRewrite) {
   RecordProperty("fat", fat.how());
   std::string users = board->usersBytes();
   {
@@ -96,7 +97,7 @@ TEST_F(FatBoard, BackupAndIndexRewrite) {
   EXPECT_EQ(testsupport::Entries(mwork()), kBoardFiles);
 }
 
-TEST_F(FatBoard, EditorRenamesAndToggles) {
+TEST_P(FatBoard, EditorRenamesAndToggles) {
   if (std::string why = RecordWritesLost(); !why.empty()) GTEST_SKIP() << why;
   backend.Type("Nmary jones\r}EF1\r");
   platform::Console con{backend};
@@ -112,7 +113,7 @@ TEST_F(FatBoard, EditorRenamesAndToggles) {
   EXPECT_EQ(testsupport::Entries(mwork()), kBoardFiles);
 }
 
-TEST_F(FatBoard, FixerRepairsTheCallCounts) {
+TEST_P(FatBoard, FixerRepairsTheCallCounts) {
   if (std::string why = RecordWritesLost(); !why.empty()) GTEST_SKIP() << why;
   testsupport::ConsoleRig rig(platform::EndOfInput::PressEnter);
   int status = -1;
@@ -128,4 +129,15 @@ TEST_F(FatBoard, FixerRepairsTheCallCounts) {
   EXPECT_EQ(RecordOf(now, 3).Get(f::CallCount), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(FatFamily, FatBoard,
+                         ::testing::Values(testsupport::FatKind::Fat, testsupport::FatKind::ExFat),
+                         [](const auto& kind) { return testsupport::KindName(kind.param); });
+
 }  // namespace
+
+namespace testsupport {
+
+// The kind by name in the test runner's listings.
+void PrintTo(FatKind kind, std::ostream* out) { *out << KindName(kind); }
+
+}  // namespace testsupport

@@ -4,9 +4,7 @@
 // every byte of the board's files afterwards.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/mount.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +24,9 @@
 #include "shared/number_format.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
+#include "support/board_run.h"
 #include "support/editor_rig.h"
+#include "support/permissions.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,17 +37,10 @@ using platform::faults::Inject;
 using platform::faults::Op;
 using testsupport::HasText;
 using testsupport::MakeUser;
-
-using Files = std::map<std::string, std::string>;
-
-// Every regular file under root by its path below root, with its bytes: two
-// snapshots are equal only when nothing was changed, added or left behind.
-Files Snapshot(const fs::path& root) {
-  Files out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = testsupport::ReadFileBytes(e.path());
-  return out;
-}
+using testsupport::EditorRun;
+using testsupport::Files;
+using testsupport::Snapshot;
+using testsupport::WithoutPermissionOverride;
 
 std::string Record(const std::string& bytes, int n) { return bytes.substr((n - 1) * 256, 256); }
 
@@ -95,54 +88,6 @@ struct Ending {
   if (e.number == 53) return ShowsFileNotFound(s);
   return ::testing::AssertionFailure() << "no check for screen " << e.number;
 }
-
-// The editor's whole run in dir (where CORBIEL.CFG is), the keys typed one
-// after another; act runs just before key number `at` is read.
-struct EditorRun {
-  testsupport::HookedBackend backend;
-  platform::Console con{backend};
-  int status = -1;
-
-  EditorRun(const fs::path& dir, const std::string& keys, size_t at, const std::function<void()>& act) {
-    backend.Type(keys);
-    backend.onKey = [&, at](int n) {
-      if (static_cast<size_t>(n) == at && act) act();
-    };
-    testsupport::ChangeDir cd(dir);
-    status = editor::RunEditorMain(con, "");
-    platform::faults::ClearAll();
-  }
-  const platform::Screen& screen() const { return con.screen(); }
-};
-
-// Root passes every permission check, so a file made read-only would stop
-// nobody. For the scope the process gives that override up, as a sysop's
-// ordinary account never had it, and takes it back afterwards.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    if (geteuid() != 0) {
-      works_ = true;
-      return;
-    }
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    dropped_ = works_ = syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~WithoutPermissionOverride() {
-    if (dropped_) syscall(SYS_capset, &header_, saved_);
-  }
-  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-  bool works() const { return works_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool dropped_ = false;
-  bool works_ = false;
-};
 
 // ---- Injected failures and files changed under the running editor ----
 
@@ -227,6 +172,25 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms readOnlyDir = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+  // Another user file renamed over the board's, as a restore from a copy
+  // does: the open one is gone just the same, and the new one is left alone.
+  auto replaceUsers = [](const fs::path& root) {
+    testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
+    fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
+  };
+  auto replaced = [](const Files& b) {
+    Files f = b;
+    f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
+    return std::vector<Files>{f};
+  };
+
+  auto moveMwork = [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); };
+  auto mworkMoved = [](const Files& b) {
+    Files f;
+    for (const auto& [name, bytes] : b) f[name.rfind("MWORK/", 0) == 0 ? "MWORK.OLD/" + name.substr(6) : name] = bytes;
+    return std::vector<Files>{f};
+  };
+
   const std::vector<FaultCase> cases = {
       // A record write: what the first change confirmed stays, the second
       // leaves nothing.
@@ -265,35 +229,34 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       // Files made read-only or taken away between two keys.
       {"MWORK made read-only before a rename", "Nmary jones\r", 0, chmodOf("MWORK", readOnlyDir),
        {70, "Permission denied"}, Unchanged, true},
-      {"an access file made read-only", "}EF1\r", 1, chmodOf("MWORK/F0001.USR", readOnly),
-       {70, "Permission denied"}, Unchanged, true},
       {"an access file removed before the toggle", "}EF1\r", 1,
        [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101}, Without("MWORK/F0001.USR")},
       {"FAREA.DAT removed before the private menu", "}", 0,
        [](const fs::path& root) { fs::remove(root / "MWORK/FAREA.DAT"); }, {101}, Without("MWORK/FAREA.DAT")},
-      {"MWORK moved away before a rename", "Nmary jones\r", 0,
-       [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); }, {76, "Path not found"},
-       [](const Files& b) {
-         Files f;
-         for (const auto& [name, bytes] : b)
-           f[name.rfind("MWORK/", 0) == 0 ? "MWORK.OLD/" + name.substr(6) : name] = bytes;
-         return std::vector<Files>{f};
-       }},
+      {"MWORK moved away before a rename", "Nmary jones\r", 0, moveMwork, {76, "Path not found"}, mworkMoved},
+      {"MWORK moved away before a record write", "S250\r", 0, moveMwork, {76, "Path not found"}, mworkMoved},
       // The open user file taken away: a change written now would go into
-      // a file that no longer exists and be lost without a word.
+      // a file that no longer exists and be lost without a word. The
+      // settings file is where it was, so not the screen that sends the
+      // sysop to look for it.
       {"USERS.DAT removed while open", "S250\r", 0, [](const fs::path& root) { fs::remove(root / kUsers); },
-       {53}, Without(kUsers)},
-      // Another file renamed over it, as a restore from a copy does: the
-      // open one is gone just the same, and the new one is left alone.
-      {"USERS.DAT replaced while open", "S250\r", 0,
+       {75, "Path/File access error"}, Without(kUsers)},
+      {"USERS.DAT replaced while open", "S250\r", 0, replaceUsers, {75, "Path/File access error"}, replaced},
+      // A rename writes the index first: it stops before, or the index
+      // would name a user the file does not hold.
+      {"USERS.DAT replaced before a rename", "Nmary jones\r", 0, replaceUsers, {75, "Path/File access error"},
+       replaced},
+      // Moved aside and a copy put back: the open file still has a name,
+      // but not the board's, and a change written to it would be lost.
+      {"USERS.DAT moved aside and another put in its place", "S250\r", 0,
        [](const fs::path& root) {
-         testsupport::WriteFileBytes(root / "MWORK/NEW.DAT", testsupport::UserFileBytes({MakeUser("Di Dunn")}));
-         fs::rename(root / "MWORK/NEW.DAT", root / kUsers);
+         fs::rename(root / kUsers, root / "MWORK/USERS.OLD");
+         testsupport::WriteFileBytes(root / kUsers, testsupport::UserFileBytes({MakeUser("Di Dunn")}));
        },
-       {53},
-       [](const Files& b) {
-         Files f = b;
-         f[kUsers] = testsupport::UserFileBytes({MakeUser("Di Dunn")});
+       {75, "Path/File access error"},
+       [&](const Files& b) {
+         Files f = replaced(b)[0];
+         f["MWORK/USERS.OLD"] = b.at(kUsers);
          return std::vector<Files>{f};
        }},
   };
@@ -302,7 +265,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
     SCOPED_TRACE(c.what);
     FaultBoard board;
     Files before = Snapshot(board.root());
-    std::optional<WithoutPermissionOverride> plain;
+    std::optional<testsupport::WithoutPermissionOverride> plain;
     if (c.needsPermissions) {
       plain.emplace();
       if (!plain->works()) {

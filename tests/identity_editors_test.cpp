@@ -169,6 +169,52 @@ TEST(NameEditor, SameNameInOtherCaseAndBlankNamesWriteNothing) {
   }
 }
 
+// The last record's name is what start-up tells a user file by: one that
+// does not begin with "A" to "z" as stored would keep the editor from ever
+// starting on the board again.
+TEST(NameEditor, TheLastRecordOnlyTakesANameTheBoardStartsWith) {
+  struct Case {
+    std::string typed;
+    int16_t record;
+    std::string stored;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"7 of nine\r", 3, ""},
+      {"  zed\r", 3, ""},  // blanks before the name are stored with it
+      {"{curly\r", 3, ""},
+      {"zed\r", 3, "Zed"},  // "z" is the last byte taken, and stored as "Z"
+      {"`tick\r", 3, "`Tick"},
+      {"[bracket\r", 3, "[Bracket"},
+      {"  zed\r", 2, "  Zed"},  // any other record takes it as before
+      {"7 of nine\r", 1, "7 Of Nine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed + " on record " + std::to_string(c.record));
+    RenameRig rig;
+    rig.st.CurrentRecord = c.record;
+    rig.st.userFile.ReadRecord(c.record, rig.st.record);
+    std::string index = rig.index();
+    std::string name(rig.st.UserNameTable[c.record]);
+    rig.Run('N', c.typed);
+    shared::UserRecord onDisk;
+    rig.st.userFile.ReadRecord(c.record, onDisk);
+    if (!c.stored.empty()) {
+      EXPECT_EQ(onDisk.FieldText(f::Name), c.stored);
+      EXPECT_EQ(rig.st.UserNameTable[c.record], c.stored);
+      continue;
+    }
+    auto sleeps = rig.backend.sleeps();
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_EQ(sleeps[0].seconds, 1);
+    EXPECT_TRUE(HasText(sleeps[0].screen, 21, Centred("Invalid Name"), "Invalid Name", 9));
+    EXPECT_FALSE(rig.st.KeepScreen) << "the record is drawn again";
+    EXPECT_FALSE(rig.updating.has_value());
+    EXPECT_EQ(rig.board.usersBytes(), rig.before);
+    EXPECT_EQ(rig.index(), index);
+    EXPECT_EQ(rig.st.UserNameTable[c.record], name);
+  }
+}
+
 TEST(NameEditor, FailedIndexUpdateKeepsTheOldName) {
   RenameRig rig;
   std::string index = rig.index();

@@ -132,7 +132,7 @@ TEST(Navigation, FindUserByNameCasedTrimmedExactName) {
 TEST(Navigation, FindUserLooksInTheNameTableNotTheFile) {
   EditorRig rig(Users(6));
   rig.LoadAsRecordScreen(1);
-  rig.st.UserNameTable[5] = "Mary Jones";  // as the name editor leaves it
+  rig.st.UserNameTable.Set(5, "Mary Jones");  // as the name editor leaves it
   rig.board.dir.Write("MWORK/USERS.DAT", "");
   rig.backend.Type("mary jones\r");
   editor::HandleRecordCommand(rig.st, 'F');

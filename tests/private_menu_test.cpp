@@ -192,7 +192,7 @@ TEST(PrivateMenu, FindUser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     Menu m;
-    m.st.UserNameTable[1] = "SHOUT";
+    m.st.UserNameTable.Set(1, "SHOUT");
     m.Run(std::string("f") + c.typed + "\r{");
     EXPECT_EQ(m.st.CurrentRecord, c.after);
     auto sleeps = m.Sleeps();

@@ -104,6 +104,12 @@ TEST_F(ProtocolNames, KeysWaitForAMenuThatExists) {
   EXPECT_EQ(st.ExtProtocolKeyCount, 1);
 }
 
+std::vector<std::string> Texts(const editor::TextTable& table) {
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < table.size(); ++i) texts.emplace_back(table[i]);
+  return texts;
+}
+
 TEST_F(ProtocolNames, PassNamesEveryUserAndCountsOnRow15) {
   WriteMenu({"X Mine,1", "L Local,2"});
   const std::vector<int16_t> values = {88, 76, 0, 90, 'q'};
@@ -112,7 +118,7 @@ TEST_F(ProtocolNames, PassNamesEveryUserAndCountsOnRow15) {
   st.UserProtocol.insert(st.UserProtocol.end(), values.begin(), values.end());
   st.UserProtocolName.assign(values.size() + 1, "");
   editor::ProtocolNamePass(st);
-  EXPECT_EQ(st.UserProtocolName,
+  EXPECT_EQ(Texts(st.UserProtocolName),
             (std::vector<std::string>{"", "Mine", "Local", "No Default", "Zmodem", "Undetectable"}));
   const auto& s = rig.con.screen();
   EXPECT_EQ(s.Text(15, 45, 47), " 5 ");
@@ -122,7 +128,7 @@ TEST_F(ProtocolNames, PassNamesEveryUserAndCountsOnRow15) {
   // Without the menu the same pass gives the built-in names.
   std::filesystem::remove(dir.path() / "NWORK/EXTPROT.MNU");
   editor::ProtocolNamePass(st);
-  EXPECT_EQ(st.UserProtocolName,
+  EXPECT_EQ(Texts(st.UserProtocolName),
             (std::vector<std::string>{"", "Xmodem", "Undetectable", "No Default", "Zmodem", "Undetectable"}));
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "editor/record_screen.h"
 #include "editor/startup.h"
 #include "platform/console.h"
 #include "platform/errors.h"
@@ -13,6 +14,7 @@
 #include "platform/scripted_backend.h"
 #include "shared/user_file.h"
 #include "support/board_fixture.h"
+#include "support/editor_rig.h"
 #include "support/test_support.h"
 
 namespace {
@@ -91,6 +93,84 @@ TEST(UserFileReadRecords, StartUpReadsEveryProtocolAcrossTheBatches) {
     }
     EXPECT_TRUE(shown);
   }
+}
+
+// The record screen's name pass reads in batches too: every name lands in
+// its own entry on both sides of each boundary, a trailing partial record
+// gives its name from the bytes the file holds, and the counter still shows
+// every record in turn.
+TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossTheBatches) {
+  const int kUsers = 1030;
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= kUsers; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
+  testsupport::EditorRig rig(users);
+  std::string bytes = rig.board.usersBytes();
+  bytes.resize(bytes.size() - 100);  // record 1030 keeps its name, loses its tail
+  rig.board.dir.Write("MWORK/USERS.DAT", bytes);
+
+  std::vector<std::string> counters;
+  rig.backend.onChanged = [&](const platform::Screen& s) {
+    std::string shown = s.Text(14, 44, 50);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (s.Text(14, 30, 43) == "Record #.....:" && !shown.empty() && (counters.empty() || counters.back() != shown))
+      counters.push_back(shown);
+  };
+  rig.backend.Type("}");
+  editor::RecordScreen(rig.st);
+
+  ASSERT_EQ(rig.st.UserCount, kUsers);
+  for (int record : {1, 511, 512, 513, 1024, 1025, kUsers}) {
+    SCOPED_TRACE(record);
+    EXPECT_EQ(rig.st.UserNameTable[record], "User " + std::to_string(record));
+  }
+  ASSERT_EQ(counters.size(), static_cast<size_t>(kUsers));
+  for (int i = 1; i <= kUsers; ++i) ASSERT_EQ(counters[i - 1], " " + std::to_string(i));
+}
+
+// Where the screen shows nothing between waits (no terminal), the pass
+// draws only the last counter: the screen it leaves, and the colours drawn
+// after it, are those of a pass that drew every one.
+TEST(UserFileReadRecords, NamePassUnseenDrawsOnlyTheLastCounter) {
+  class Unseen : public testsupport::HookedBackend {
+   public:
+    bool ShowsChangesBetweenWaits() const override { return false; }
+  };
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= 700; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
+  struct Run {
+    std::vector<platform::Screen> counters;  // each screen the counter changed on
+    float nextColour = 0;
+  };
+  auto run = [&](testsupport::HookedBackend& backend) {
+    platform::Console con(backend);
+    testsupport::EditorRig rig(users);
+    editor::EditorState st(con);
+    st.CommandLine = rig.st.CommandLine;
+    st.UserFilePath = rig.st.UserFilePath;
+    st.UserCount = rig.st.UserCount;
+    st.UserNameTable.assign(st.UserCount + 1);
+    st.UserProtocolName.assign(st.UserCount + 1);
+    st.rnd.Seed(5000.25);
+    Run r;
+    backend.onChanged = [&](const platform::Screen& s) {
+      if (s.Text(14, 30, 43) == "Record #.....:" && s.Text(14, 44, 50) != std::string(7, ' ') &&
+          (r.counters.empty() || r.counters.back().Text(14, 44, 50) != s.Text(14, 44, 50)))
+        r.counters.push_back(s);
+    };
+    backend.Type("}");
+    editor::RecordScreen(st);
+    EXPECT_EQ(st.UserNameTable[700], "User 700");
+    r.nextColour = st.rnd.Next();
+    return r;
+  };
+  testsupport::HookedBackend seenBackend;
+  Unseen unseenBackend;
+  Run seen = run(seenBackend);
+  Run unseen = run(unseenBackend);
+  ASSERT_EQ(seen.counters.size(), 700u);
+  ASSERT_EQ(unseen.counters.size(), 1u);
+  EXPECT_EQ(unseen.counters[0], seen.counters.back());
+  EXPECT_EQ(unseen.nextColour, seen.nextColour);
 }
 
 }  // namespace

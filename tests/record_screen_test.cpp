@@ -229,8 +229,8 @@ std::vector<platform::ScriptedBackend::Wait> KeyWaits(const platform::ScriptedBa
 
 TEST(RecordScreenLayout, WholeScreenOfTwoRecordsEachDrawnOverTheOther) {
   EditorRig rig({Ordinary(), Odd()});
-  rig.st.UserProtocolName[1] = "Zmodem";
-  rig.st.UserProtocolName[2] = "Xmodem-1K Extended!!";  // 20: cut to 14
+  rig.st.UserProtocolName.Set(1, "Zmodem");
+  rig.st.UserProtocolName.Set(2, "Xmodem-1K Extended!!");  // 20: cut to 14
   rig.backend.Type("][}");
   editor::RecordScreen(rig.st);
 
@@ -387,7 +387,7 @@ TEST(RecordScreenValues, LastCallDateShowsItsNulAsABlank) {
 TEST(RecordScreenValues, ProtocolNameOrNotApplicable) {
   {
     EditorRig rig({MakeUser("John Smith")}, "NOPROTO");
-    rig.st.UserProtocolName[1] = "Zmodem";  // not shown under the switch
+    rig.st.UserProtocolName.Set(1, "Zmodem");  // not shown under the switch
     rig.LoadAsRecordScreen();
     rig.con.Border(4);
     editor::DrawRecordScreen(rig.st);
@@ -398,8 +398,8 @@ TEST(RecordScreenValues, ProtocolNameOrNotApplicable) {
   }
   {
     EditorRig rig({MakeUser("John Smith"), MakeUser("Mary Jones")});
-    rig.st.UserProtocolName[1] = "Zmodem";
-    rig.st.UserProtocolName[2] = "Ymodem-G Batch!!";  // the table, not the record, is shown
+    rig.st.UserProtocolName.Set(1, "Zmodem");
+    rig.st.UserProtocolName.Set(2, "Ymodem-G Batch!!");  // the table, not the record, is shown
     rig.LoadAsRecordScreen(2);
     editor::DrawRecordScreen(rig.st);
     EXPECT_TRUE(HasText(rig.con.screen(), 7, 67, "Ymodem-G Batch", 7));
@@ -508,7 +508,7 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
 
 TEST(RecordScreenLoop, ClearScreenKeyRedrawsTheWholeRecord) {
   EditorRig rig({Ordinary(), Odd()});
-  rig.st.UserProtocolName[1] = "Zmodem";
+  rig.st.UserProtocolName.Set(1, "Zmodem");
   rig.backend.TypeChar(255);
   rig.backend.Type("}");
   editor::RecordScreen(rig.st);
@@ -537,9 +537,9 @@ TEST(RecordScreenLoop, EscAndQuitEndTheProgramWithTheScreenCleared) {
 
 TEST(RecordScreenLoop, AFailedReadIsItsRunTimeError) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown")});
-  // The loading pass reads both records and record 1 again; the redraw's
-  // read then meets a bad sector.
-  platform::faults::Inject(platform::faults::Op::Read, EIO, 3);
+  // The loading pass reads both records in one call and record 1 again;
+  // the redraw's read then meets a bad sector.
+  platform::faults::Inject(platform::faults::Op::Read, EIO, 2);
   int number = 0;
   try {
     editor::RecordScreen(rig.st);

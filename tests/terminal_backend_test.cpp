@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_text.h"
 #include "support/test_support.h"
@@ -84,6 +86,23 @@ struct TermRig {
     return s;
   }
 
+  // What one update sends for texts printed in their colours where the
+  // cursor stands, on a terminal already up to date.
+  struct Piece {
+    int fg, bg;
+    const char* text;
+  };
+  std::string UpdateFor(std::initializer_list<Piece> pieces) {
+    backend->Show(con->screen());
+    Sent();
+    for (const Piece& p : pieces) {
+      con->Color(p.fg, p.bg);
+      con->Print(p.text, false);
+    }
+    backend->Show(con->screen());
+    return Sent();
+  }
+
   testsupport::ScopedEnv locale;
   int typing = -1;
   std::FILE* in;
@@ -131,18 +150,72 @@ TEST(TerminalBackend, CellsInTheTerminalsColours) {
   EXPECT_TRUE(Contains(before, "\x1b[91m")) << "blinking light red is light red";
 }
 
+// Dark grey (DOS 8) drawn bold black is black on black on many terminals:
+// wherever the terminal shows bright colours it gets bright black, and bold
+// is left for those that have nothing better.
+TEST(TerminalBackend, BrightColoursByTheirOwnCodesWhereTheTerminalShowsThem) {
+  struct Case {
+    const char* term;
+    platform::ColourMode mode;
+    const char* grey;  // what sets the colour of dark grey on black before it
+  } cases[] = {
+      {"xterm", platform::ColourMode::Sixteen, "\x1b[90m\x1b[40m"},
+      {"xterm-256color", platform::ColourMode::Sixteen, "\x1b[90m\x1b[40m"},
+      {"screen", platform::ColourMode::Sixteen, "\x1b[90m\x1b[40m"},
+      {"tmux-256color", platform::ColourMode::Sixteen, "\x1b[90m\x1b[40m"},
+      {"linux", platform::ColourMode::Sixteen, "\x1b[90m\x1b[40m"},
+      {"vt100", platform::ColourMode::None, "\x1b[0;1m"},
+  };
+  for (const auto& c : cases) {
+    TermRig rig({.term = c.term, .minInterval = 3600});
+    EXPECT_EQ(rig.backend->colours(), c.mode) << c.term;
+    EXPECT_EQ(rig.backend->note(), "") << c.term;
+    std::string sent = rig.UpdateFor({{8, 0, "Grey"}, {15, 1, "White"}});
+    size_t grey = sent.find("Grey");
+    ASSERT_NE(grey, std::string::npos) << c.term;
+    std::string before = sent.substr(0, grey);
+    EXPECT_TRUE(Contains(before, c.grey)) << c.term << ": " << ::testing::PrintToString(before);
+    if (c.mode == platform::ColourMode::Sixteen) {
+      EXPECT_FALSE(Contains(sent, "1m")) << c.term << " draws bright colours bold: " << ::testing::PrintToString(sent);
+      EXPECT_TRUE(Contains(sent, "\x1b[97m\x1b[44mWhite")) << c.term;
+    }
+  }
+}
+
+// A terminal that names no type, an unknown one, or one whose description
+// cannot place the cursor still gets the whole screen, as an ANSI terminal.
+TEST(TerminalBackend, ATerminalWithoutAUsableDescriptionIsDrawnAsAnAnsiTerminal) {
+  struct Case {
+    const char* term;
+    const char* note;
+  } cases[] = {
+      {"", "TERM is not set: the screen is drawn for an ANSI terminal."},
+      {"no-such-terminal", "TERM \"no-such-terminal\" is unknown: the screen is drawn for an ANSI terminal."},
+      {"dumb", "TERM \"dumb\" cannot place the cursor: the screen is drawn for an ANSI terminal."},
+  };
+  const char* given = std::getenv("TERMINFO");
+  std::string before = given != nullptr ? given : "(unset)";
+  for (const auto& c : cases) {
+    TermRig rig({.term = c.term, .minInterval = 3600});
+    EXPECT_EQ(rig.backend->note(), c.note);
+    EXPECT_EQ(rig.backend->colours(), platform::ColourMode::Sixteen) << c.term;
+    rig.backend->Show(rig.con->screen());
+    rig.Sent();
+    rig.con->Locate(21, 5);
+    rig.con->Color(8, 0);
+    rig.con->Print("Choose", false);
+    rig.backend->Show(rig.con->screen());
+    EXPECT_TRUE(Contains(rig.Sent(), "\x1b[21;5H\x1b[90m\x1b[40mChoose")) << c.term;
+  }
+  const char* after = std::getenv("TERMINFO");
+  EXPECT_EQ(after != nullptr ? after : "(unset)", before) << "the private description's directory is left set";
+}
+
 TEST(TerminalBackend, EightColoursShowBrightAsBold) {
-  TermRig rig({.term = "xterm", .minInterval = 3600});
+  TermRig rig({.term = "ansi", .minInterval = 3600});
   EXPECT_EQ(rig.backend->colours(), platform::ColourMode::Eight);
-  rig.backend->Show(rig.con->screen());
-  rig.Sent();
-  rig.con->Color(14, 1);
-  rig.con->Print("Yellow", false);
-  rig.con->Color(0, 0);
-  rig.con->Print("Hidden", false);
-  rig.backend->Show(rig.con->screen());
-  std::string sent = rig.Sent();
-  EXPECT_TRUE(Contains(sent, "\x1b[0;1m\x1b[33m\x1b[44mYellow")) << "bright yellow is bold brown";
+  std::string sent = rig.UpdateFor({{14, 1, "Yellow"}, {0, 0, "Hidden"}});
+  EXPECT_TRUE(Contains(sent, ";1m\x1b[33m\x1b[44mYellow")) << "bright yellow is bold brown: " << ::testing::PrintToString(sent);
   // Black on black is drawn black on black, not in the terminal's own colours.
   size_t hidden = sent.find("Hidden");
   ASSERT_NE(hidden, std::string::npos);
@@ -196,30 +269,63 @@ TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
   EXPECT_FALSE(Contains(sent, "999"));
 }
 
-TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
-  TermRig rig({.minInterval = 3600});
-  rig.backend->Show(rig.con->screen());
-  rig.Sent();
-  struct Step {
-    bool visible;
-    int start, stop;
-    const char* expect;
-  } steps[] = {
-      {true, 0, 7, "\x1b[2 q"},   // insert: a steady block
-      {true, 7, 7, "\x1b[4 q"},   // overwrite: a steady underline
-      {false, 7, 7, "\x1b[?25l"},
-      {true, 7, 7, "\x1b[?25h"},
-  };
-  for (const auto& step : steps) {
-    rig.con->ShowCursor(step.visible);
-    rig.con->CursorShape(step.start, step.stop);
-    rig.backend->Show(rig.con->screen());
-    std::string sent = rig.Sent();
-    EXPECT_TRUE(Contains(sent, step.expect)) << step.visible << " " << step.start << ".." << step.stop;
+// A change made just after an update waits for the next one; it must not
+// wait for ever when the program prints nothing more for a while.
+TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
+  {
+    TermRig rig({.minInterval = 3600});
+    testsupport::TempDir dir;
+    rig.con->Cls();
+    rig.Sent();
+    rig.con->Locate(21, 22);
+    rig.con->Print("Updating", false);
+    rig.con->Color(7, 0);
+    EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
+    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
+    EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
   }
-  rig.con->Locate(21, 30);
-  rig.backend->Show(rig.con->screen());
-  EXPECT_TRUE(Contains(rig.Sent(), "\x1b[21;30H"));
+  TermRig rig({.minInterval = 1});
+  rig.con->Cls();
+  rig.Sent();
+  rig.con->Locate(22, 1);
+  rig.con->Print("Counting", false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(rig.Sent(), "");
+  rig.con->Locate(23, 1);  // the program goes on, its interval over
+  EXPECT_TRUE(Contains(rig.Sent(), "Counting"));
+  rig.con->Locate(24, 1);
+  EXPECT_EQ(rig.Sent(), "") << "nothing changed, nothing to send";
+}
+
+// xterm is drawn with a copy of its description made for sixteen colours:
+// what only its extended capabilities say (the cursor's style) comes along.
+TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
+  for (const char* term : {"xterm-256color", "xterm"}) {
+    SCOPED_TRACE(term);
+    TermRig rig({.term = term, .minInterval = 3600});
+    rig.backend->Show(rig.con->screen());
+    rig.Sent();
+    struct Step {
+      bool visible;
+      int start, stop;
+      const char* expect;
+    } steps[] = {
+        {true, 0, 7, "\x1b[2 q"},   // insert: a steady block
+        {true, 7, 7, "\x1b[4 q"},   // overwrite: a steady underline
+        {false, 7, 7, "\x1b[?25l"},
+        {true, 7, 7, "\x1b[?25h"},
+    };
+    for (const auto& step : steps) {
+      rig.con->ShowCursor(step.visible);
+      rig.con->CursorShape(step.start, step.stop);
+      rig.backend->Show(rig.con->screen());
+      std::string sent = rig.Sent();
+      EXPECT_TRUE(Contains(sent, step.expect)) << step.visible << " " << step.start << ".." << step.stop;
+    }
+    rig.con->Locate(21, 30);
+    rig.backend->Show(rig.con->screen());
+    EXPECT_TRUE(Contains(rig.Sent(), "\x1b[21;30H"));
+  }
 }
 
 TEST(TerminalBackend, TypedKeysBecomeTheDosKeyStream) {

@@ -1,6 +1,9 @@
 // The last screen as lines of text, and the backend that runs without a
 // terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -184,4 +187,37 @@ TEST(PlainBackend, WritesTheScreenAtEachKeyWaitWhenItChanged) {
   EXPECT_EQ(Contents(out), "Summary\nCredit\n");
   std::fclose(in);
   std::fclose(out);
+}
+
+// Keys typed on a terminal while the screen goes elsewhere: the terminal
+// must not echo them (a password least of all), and echoes again after.
+TEST(PlainBackend, AKeyboardTerminalDoesNotEchoUntilTheEnd) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::FILE* keyboard = std::fopen(ptsname(master), "r");
+  ASSERT_NE(keyboard, nullptr);
+  std::FILE* out = std::tmpfile();
+  auto echoes = [&] {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(fileno(keyboard), &modes), 0);
+    return (modes.c_lflag & ECHO) != 0;
+  };
+  ASSERT_TRUE(echoes()) << "a new terminal echoes";
+  {
+    platform::PlainBackend backend(keyboard, out, true);
+    EXPECT_FALSE(echoes());
+    ASSERT_EQ(write(master, "s3cret\n", 7), 7);
+    platform::Console con(backend);
+    EXPECT_EQ(con.ReadLine(true), "s3cret");
+    char echoed[64];
+    EXPECT_EQ(read(master, echoed, sizeof echoed), -1) << "the terminal showed what was typed";
+    con.Finish();
+    EXPECT_TRUE(echoes()) << "the echo is not back at the end";
+  }
+  EXPECT_TRUE(echoes());
+  std::fclose(out);
+  std::fclose(keyboard);
+  close(master);
 }

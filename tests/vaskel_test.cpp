@@ -2,15 +2,19 @@
 // leaves in the user file, and its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "fixer/vaskel.h"
 #include "shared/text_rules.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "shared/user_file.h"
 #include "support/board_fixture.h"
+#include "support/permissions.h"
 #include "support/test_support.h"
 
 namespace {
@@ -92,7 +96,8 @@ class VaskelTest : public ::testing::Test {
     }
   }
   // The screen as it stood at the wait for a key.
-  const Screen& KeyWaitScreen() const {
+  const Screen& KeyWaitScreen() const { return KeyWaitScreen(backend); }
+  static const Screen& KeyWaitScreen(const FixerBackend& backend) {
     for (const auto& w : backend.waits())
       if (w.kind == platform::ScriptedBackend::Wait::Key) return w.screen;
     static const Screen none;
@@ -225,23 +230,123 @@ TEST_F(VaskelTest, FatalScreens) {
   EXPECT_EQ(Users(), before);
 }
 
-TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreen) {
+// A file of three batches (512 records to a read) whose repairs form runs
+// of adjacent records: [1], [3, 4], [511, 512] and [513, 514] on both sides
+// of the first boundary, and [1099, 1100] at the end, where record 1100 is
+// partial (200 of its bytes in the file).
+constexpr int kBatchedRecords = 1100;
+const std::vector<int> kRepaired = {1, 3, 4, 511, 512, 513, 514, 1099, 1100};
+constexpr size_t kRunsOfRepairs = 5;
+
+std::string BatchedUsers() {
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= kBatchedRecords; ++i) {
+    bool repair = std::find(kRepaired.begin(), kRepaired.end(), i) != kRepaired.end();
+    users.push_back(MakeUser("User " + std::to_string(i), static_cast<int16_t>(repair ? -(i % 7) : 1 + i % 9)));
+  }
+  std::string bytes = testsupport::UserFileBytes(users);
+  bytes.resize(bytes.size() - 56);
+  return bytes;
+}
+
+int16_t CallCountOf(const std::string& bytes, int record) {
+  size_t at = static_cast<size_t>(record - 1) * 256 + 135;
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+// What the pass should leave: the records of `done` repaired, every other
+// byte as it was.
+std::string Repaired(std::string bytes, const std::vector<int>& done) {
+  for (int r : done) bytes.replace(static_cast<size_t>(r - 1) * 256 + 135, 2, std::string("\1\0", 2));
+  return bytes;
+}
+
+void ExpectSameRecords(const std::string& got, const std::string& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t r = 0; r * 256 < want.size(); ++r)
+    if (got.compare(r * 256, 256, want, r * 256, 256) != 0)
+      ADD_FAILURE() << what << ": record " << r + 1 << " has call count " << CallCountOf(got, static_cast<int>(r + 1))
+                    << ", wants " << CallCountOf(want, static_cast<int>(r + 1));
+}
+
+TEST_F(VaskelTest, RunsOfRepairsAcrossTheBatchesAreWrittenAndNothingElse) {
+  const std::string before = BatchedUsers();
+  WriteUsers(before);
+  EXPECT_EQ(Run(), 0);
+  ExpectSameRecords(Users(), Repaired(before, kRepaired), "pass");
+  EXPECT_TRUE(HasText(KeyWaitScreen(), 13, 33, " 9 ", 15));
+  // Every record number was shown, in turn, up to the partial last one.
+  ASSERT_EQ(backend.counters.size(), static_cast<size_t>(kBatchedRecords));
+  EXPECT_EQ(backend.counters.front(), "1");
+  EXPECT_EQ(backend.counters[512], "513");
+  EXPECT_EQ(backend.counters.back(), "1100");
+
+  // One write a run: a failure set for the write after the last run never
+  // comes, and one set for the last run keeps every run before it.
+  for (size_t skip : {kRunsOfRepairs, kRunsOfRepairs - 1}) {
+    SCOPED_TRACE(skip);
+    WriteUsers(before);
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    platform::faults::Inject(platform::faults::Op::Write, ENOSPC, static_cast<int>(skip));
+    int status = Run(console, {"C:\\DUNVIK"});
+    platform::faults::ClearAll();
+    bool lastFailed = skip < kRunsOfRepairs;
+    EXPECT_EQ(status, lastFailed ? 1 : 0);
+    std::vector<int> done = kRepaired;
+    if (lastFailed) done.resize(done.size() - 2);
+    ExpectSameRecords(Users(), Repaired(before, done), "write " + std::to_string(skip + 1));
+  }
+}
+
+// Without a screen that shows changes between waits, the pass draws only the
+// last record number: the pass screen it leaves is the one every number
+// drawn would leave, and the repairs are the same.
+TEST_F(VaskelTest, UnseenPassDrawsOnlyTheLastNumber) {
+  class Unseen : public FixerBackend {
+   public:
+    bool ShowsChangesBetweenWaits() const override { return false; }
+  };
+  const std::string before = BatchedUsers();
+  WriteUsers(before);
+  EXPECT_EQ(Run(), 0);
+  WriteUsers(before);
+  Unseen b;
+  platform::Console console(b, platform::EndOfInput::PressEnter);
+  EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 0);
+  EXPECT_EQ(b.counters, std::vector<std::string>{"1100"});
+  ASSERT_TRUE(b.passScreen.has_value());
+  EXPECT_EQ(*b.passScreen, *backend.passScreen);
+  ExpectSameRecords(Users(), Repaired(before, kRepaired), "unseen");
+  EXPECT_TRUE(HasText(KeyWaitScreen(b), 13, 33, " 9 ", 15));
+}
+
+TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheRepairsBefore) {
+  const std::vector<int> firstBatch = {1, 3, 4, 511, 512};
   struct Case {
     platform::faults::Op op;
     int err;
     int skip;
     std::string number;
     std::string message;
-    int repaired;  // records written before the failure
+    std::vector<int> repaired;  // records written before the failure
   };
   const Case cases[] = {
-      {platform::faults::Op::Write, ENOSPC, 1, " 61 ", "Disk full", 1},
-      {platform::faults::Op::Write, 0, 0, " 61 ", "Disk full", 0},
-      {platform::faults::Op::Read, EIO, 2, " 57 ", "Device I/O error", 2},
-      {platform::faults::Op::Sync, EIO, 0, " 57 ", "Device I/O error", 3},
+      // The second run's write: the first run stays repaired.
+      {platform::faults::Op::Write, ENOSPC, 1, " 61 ", "Disk full", {1}},
+      // Half of the first run's one record: its count is past the half.
+      {platform::faults::Op::Write, 0, 0, " 61 ", "Disk full", {}},
+      // The first write of the second batch, the run that continues the
+      // one that ended the first batch.
+      {platform::faults::Op::Write, EIO, 3, " 57 ", "Device I/O error", firstBatch},
+      // The second batch cannot be read: the first batch's repairs stay.
+      {platform::faults::Op::Read, EIO, 1, " 57 ", "Device I/O error", firstBatch},
+      // Every repair was written before the one flush failed.
+      {platform::faults::Op::Sync, EIO, 0, " 57 ", "Device I/O error", kRepaired},
   };
+  const std::string before = BatchedUsers();
   for (const Case& c : cases) {
-    WriteUsers({MakeUser("One", 0), MakeUser("Two", 0), MakeUser("Three", -1)});
+    WriteUsers(before);
     FixerBackend b;
     platform::Console console(b, platform::EndOfInput::PressEnter);
     platform::faults::Inject(c.op, c.err, c.skip);
@@ -258,13 +363,72 @@ TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreen) {
          {5, 6, "Error Description..: ", 9},
          {5, 27, c.message, 14}},
         c.message);
-    std::string bytes = Users();
-    for (int r = 0; r < 3; ++r) {
-      int16_t count = static_cast<int16_t>(static_cast<uint8_t>(bytes[r * 256 + 135]) |
-                                           static_cast<uint8_t>(bytes[r * 256 + 136]) << 8);
-      EXPECT_EQ(count, r < c.repaired ? 1 : (r == 2 ? -1 : 0)) << c.message << ": record " << r + 1;
+    ExpectSameRecords(Users(), Repaired(before, c.repaired), c.message + " after " + std::to_string(c.skip));
+  }
+}
+
+// A user file the fixer may only read is opened so: with nothing to repair
+// the pass ends as usual; the first record that needs a repair ends it on
+// the refused write's error, with nothing written.
+TEST_F(VaskelTest, AFileThatMayOnlyBeReadIsPassedOverUntilARepairIsDue) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    int status;
+  };
+  std::vector<UserRecord> fine;
+  for (int i = 1; i <= 600; ++i) fine.push_back(MakeUser("User " + std::to_string(i), 3));
+  const Case cases[] = {
+      {"nothing to repair", testsupport::UserFileBytes(fine), 0},
+      {"repairs due", BatchedUsers(), 1},
+  };
+  const std::string users = root.str() + "/DUNVIK/MWORK/USERS.DAT";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteUsers(c.bytes);
+    std::filesystem::permissions(users, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    int status = -1;
+    {
+      testsupport::WithoutPermissionOverride plain;
+      ASSERT_TRUE(plain.works()) << "cannot give up root's permission override here";
+      status = Run(console, {"C:\\DUNVIK"});
+    }
+    std::filesystem::permissions(users, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(Users(), c.bytes);
+    if (c.status == 0) {
+      ExpectOnlyLines(KeyWaitScreen(b), SummaryLines(" 0 ", "******0.000"), "summary");
+    } else {
+      EXPECT_TRUE(HasText(console.screen(), 4, 19, " 70 ", 14));
+      EXPECT_TRUE(HasText(console.screen(), 5, 27, "Permission denied", 14));
+      EXPECT_TRUE(b.waits().empty());
     }
   }
+}
+
+// Another program holding the user file (the editor, a second fixer) keeps
+// the fixer out before its pass: its own screen, status 1, nothing written.
+TEST_F(VaskelTest, AUserFileInUseIsLeftAlone) {
+  const std::string before = BatchedUsers();
+  WriteUsers(before);
+  for (auto access : {platform::FileAccess::ReadWrite, platform::FileAccess::ReadOnly}) {
+    shared::UserFile other("C:\\DUNVIK\\MWORK\\USERS.DAT", access);
+    ASSERT_EQ(other.TryLock(), platform::LockOutcome::Locked);
+    FixerBackend b;
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    b.Type("x");
+    EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1);
+    ExpectOnlyLines(console.screen(),
+                    {{12, 20, "USERS.DAT is in use by another program.", 12}, {13, 28, "Close it and try again.", 7}},
+                    "in use");
+    EXPECT_EQ(b.pendingKeys(), 1u);
+    EXPECT_EQ(Users(), before);
+  }
+  // Once the other program is gone, the fixer runs.
+  EXPECT_EQ(Run(), 0);
+  ExpectSameRecords(Users(), Repaired(before, kRepaired), "after");
 }
 
 TEST_F(VaskelTest, TrailingPartialRecordIsReadWithZerosAndNeverGrows) {

@@ -89,6 +89,18 @@ e2e_wait_for() {
   done
 }
 
+# e2e_wait_file file...: waits until each file is written (not empty).
+e2e_wait_file() {
+  local f waited=0
+  for f; do
+    until [ -s "$f" ]; do
+      [ "$waited" -lt $((E2E_TIMEOUT * 10)) ] || e2e_fail "$f was not written within ${E2E_TIMEOUT}s"
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+  done
+}
+
 # e2e_wait_exit [seconds]: waits for the program to end and prints its exit
 # status.
 e2e_wait_exit() {

@@ -144,8 +144,12 @@ for sig in TERM HUP INT; do
     fi
   done
   [ -n "$caught" ] || e2e_fail "no delay let SIG$sig reach vaskel during its pass"
-  [ "$repaired" -lt "$low" ] || e2e_fail "SIG$sig during the pass, yet all $low records were repaired"
   shown=$(e2e_row 12 | grep -oE '[0-9]+$' || true)
+  # The pass writes its repairs a batch at a time and then flushes them all
+  # once: a signal that meets the flush, the counter at the last record,
+  # finds every repair written; one that meets the reading finds fewer.
+  [ "$repaired" -lt "$low" ] || [ "$shown" = 32767 ] \
+    || e2e_fail "SIG$sig during the pass at record ${shown:-none}, yet all $low records were repaired"
   echo "SIG$sig after ${caught}s reached vaskel's pass (counter at ${shown:-none yet}): $repaired of $low repaired"
 done
 echo "signals: all places passed"

@@ -21,14 +21,7 @@ start_corbiel() {
   e2e_wait_for "Record Number 1 of 30" 20
 }
 
-wait_file() {
-  local waited=0
-  until [ -s "$1" ]; do
-    [ "$waited" -lt 100 ] || e2e_fail "$1 was not written within 10s"
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-}
+wait_file() { e2e_wait_file "$1"; }
 
 # --- Colours and characters ---------------------------------------------
 start_corbiel

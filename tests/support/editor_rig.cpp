@@ -15,7 +15,7 @@ void EditorRig::LoadAsRecordScreen(int16_t current) {
   st.userFile = shared::UserFile(st.UserFilePath);
   for (int i = 1; i <= st.UserCount; ++i) {
     st.userFile.ReadRecord(i, st.record);
-    st.UserNameTable[i] = st.record.FieldText(shared::fields::Name);
+    st.UserNameTable.Set(i, st.record.FieldText(shared::fields::Name));
   }
   st.NamesLoaded = true;
   st.CurrentRecord = current;

@@ -1,8 +1,10 @@
 #include "support/fat_mount.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace testsupport {
@@ -11,30 +13,93 @@ namespace {
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-// mkfs.vfat and mount live in sbin, which an ordinary account's PATH may
+// mkfs, mount and losetup live in sbin, which an ordinary account's PATH may
 // leave out.
-bool Run(const std::string& command) {
-  return std::system(("PATH=\"$PATH:/usr/sbin:/sbin\" " + command + " >/dev/null 2>&1").c_str()) == 0;
+std::string InSbin(const std::string& command) { return "PATH=\"$PATH:/usr/sbin:/sbin\" " + command; }
+
+bool Run(const std::string& command) { return std::system((InSbin(command) + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The first line the command prints; empty when it fails.
+std::string FirstLineOf(const std::string& command) {
+  FILE* out = ::popen((InSbin(command) + " 2>/dev/null").c_str(), "r");
+  if (!out) return {};
+  char line[256] = {};
+  bool got = std::fgets(line, sizeof line, out) != nullptr;
+  if (::pclose(out) != 0 || !got) return {};
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 }  // namespace
 
-FatMount::FatMount() : mountPoint_(work_.path() / "mnt") {
+// How one kind of disk is made and mounted: the kernel's driver first,
+// else the one in user space.
+struct FatDriver {
+  std::string disk;     // "a FAT image"
+  std::string mkfs;     // the command that makes it
+  std::string package;  // where that command comes from
+  std::string kernel;   // the kernel's file system type
+  std::string fuse;     // the user-space driver
+  std::string mounter;  // its command, up to the image
+  // Run by root, exfat-fuse insists on a block device: a loop device then.
+  bool wantsBlockDevice;
+};
+
+namespace {
+
+const FatDriver& DriverFor(FatKind kind) {
+  static const FatDriver fat{"a FAT image", "mkfs.vfat", "dosfstools", "vfat", "fusefat", "fusefat -o rw+", false};
+  static const FatDriver exfat{"an exFAT image", "mkfs.exfat", "exfatprogs", "exfat", "exfat-fuse",
+                               "mount.exfat-fuse", true};
+  return kind == FatKind::Fat ? fat : exfat;
+}
+
+}  // namespace
+
+FatMount::FatMount(FatKind kind) : mountPoint_(work_.path() / "mnt") {
   std::filesystem::create_directories(mountPoint_);
-  std::filesystem::path image = work_.path() / "fat.img";
-  if (!Run("truncate -s 16M " + Quoted(image)) || !Run("mkfs.vfat " + Quoted(image))) {
-    whyNot_ = "cannot make a FAT image (mkfs.vfat from dosfstools missing?)";
+  std::filesystem::path image = work_.path() / "disk.img";
+  if (!Run("truncate -s 16M " + Quoted(image))) {
+    whyNot_ = "cannot make a disk image";
     return;
   }
-  if (Run("mount -t vfat -o loop " + Quoted(image) + " " + Quoted(mountPoint_))) {
-    how_ = "vfat";
-    return;
+  if (Mount(DriverFor(kind), image) && !IsMountPoint()) {
+    whyNot_ = how_ + " reported a mount, but " + mountPoint_.string() + " is no mount point";
+    how_.clear();
   }
-  if (Run("fusefat -o rw+ " + Quoted(image) + " " + Quoted(mountPoint_))) {
-    how_ = "fusefat";
-    return;
+}
+
+bool FatMount::Mount(const FatDriver& d, const std::filesystem::path& image) {
+  if (!Run(d.mkfs + " " + Quoted(image))) {
+    whyNot_ = "cannot make " + d.disk + " (" + d.mkfs + " from " + d.package + " missing?)";
+    return false;
   }
-  whyNot_ = "neither the kernel's vfat (mount -o loop) nor fusefat can mount a FAT image here";
+  std::string at = " " + Quoted(mountPoint_);
+  if (Run("mount -t " + d.kernel + " -o loop " + Quoted(image) + at)) {
+    how_ = d.kernel;
+    return true;
+  }
+  std::string fuse = d.mounter + " ";
+  if (Run(fuse + Quoted(image) + at)) {
+    how_ = d.fuse;
+    return true;
+  }
+  if (d.wantsBlockDevice) {
+    loopDevice_ = FirstLineOf("losetup -f --show " + Quoted(image));
+    if (!loopDevice_.empty() && Run(fuse + Quoted(loopDevice_) + at)) {
+      how_ = d.fuse;
+      return true;
+    }
+  }
+  whyNot_ = "neither the kernel's " + d.kernel + " (mount -o loop) nor " + d.fuse + " can mount " + d.disk + " here";
+  return false;
+}
+
+bool FatMount::IsMountPoint() const {
+  struct stat inside, outside;
+  return ::stat(mountPoint_.c_str(), &inside) == 0 && ::stat(work_.path().c_str(), &outside) == 0 &&
+         inside.st_dev != outside.st_dev;
 }
 
 bool FatMount::WritesAfterReadsHold() const {
@@ -51,10 +116,11 @@ bool FatMount::WritesAfterReadsHold() const {
 }
 
 FatMount::~FatMount() {
-  if (how_ == "vfat")
+  if (how_ == "vfat" || how_ == "exfat")
     Run("umount " + Quoted(mountPoint_));
-  else if (how_ == "fusefat")
-    Run("fusermount -u " + Quoted(mountPoint_));
+  else if (!how_.empty() && !Run("fusermount -u " + Quoted(mountPoint_)))
+    Run("umount " + Quoted(mountPoint_));
+  if (!loopDevice_.empty()) Run("losetup -d " + Quoted(loopDevice_));
 }
 
 }  // namespace testsupport
