@@ -1,8 +1,10 @@
 #include "support/sandbox.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,11 +27,31 @@ const std::string* gSandbox = nullptr;
 
 void RemoveSandbox();
 
+constexpr std::string_view kSandboxPrefix = "corbiel-fuzz-";
+
+// A process that libFuzzer ends on a finding never reaches the handler at
+// exit, and its sandbox would stay in memory: the sandboxes of processes
+// that are gone are removed before a new one is made. Their names carry
+// the process number.
+void RemoveAbandonedSandboxes(const std::string& base) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    std::string name = e.path().filename().string();
+    if (!name.starts_with(kSandboxPrefix)) continue;
+    size_t end = name.find('-', kSandboxPrefix.size());
+    std::string digits = name.substr(kSandboxPrefix.size(), end - kSandboxPrefix.size());
+    if (end == std::string::npos || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+  }
+}
+
 std::string MakeSandbox() {
   // tmpfs where there is one: every accepted change is flushed to the
   // device, and on a disk that would be most of each run's time.
   std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string pattern = base + "/corbiel-fuzz-XXXXXX";
+  RemoveAbandonedSandboxes(base);
+  std::string pattern = base + "/" + std::string(kSandboxPrefix) + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   Require(mkdtemp(buf.data()) != nullptr, "cannot make the sandbox directory");
