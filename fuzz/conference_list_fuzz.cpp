@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetTo(board);
 
   BoardWatch watch(board);
+  ListJudge lists;
   SessionEnd end = RunSession("NOPROTO", "}" + parts[2], [&](editor::EditorState& st) {
     watch.Step(st);
-    RequireListMatchesBoard(st.con.screen(), watch.last(), st.CurrentRecord);
+    lists.Look(st.con.screen(), watch.last(), watch.version(), st.CurrentRecord);
   });
   bool counted = shared::RoundedCount(static_cast<int64_t>(parts[0].size()), 512) > 0 &&
                  shared::RoundedCount(static_cast<int64_t>(parts[1].size()), 100) > 0;

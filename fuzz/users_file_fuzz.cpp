@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string users(reinterpret_cast<const char*>(data) + 1, size - 1);
   Files board = DefaultBoard();
   board[kUsersFile] = users;
+  board.erase(kBackupFile);  // start-up copies this file, not the default one
   ResetTo(board);
 
   int64_t records = static_cast<int64_t>(users.size() / 256);

@@ -29,6 +29,9 @@ Files MakeDefaultBoard() {
   users[0].Set(DefaultEditor, 7);
   users[2].Set(DefaultEditor, 2);
   f[kUsersFile] = UserFileBytes(users);
+  // The backup a first run made: start-up copies the user file only once,
+  // and that copy would cost each key-stream run more than its keys.
+  f[kBackupFile] = f[kUsersFile];
   // Unsorted, record 4 without an entry, record 2 twice and a stray 0.
   f[kIndexFile] = IndexEntry("Zed Quorn", 6) + IndexEntry("Alma Vesk", 1) + IndexEntry("Bo Tran", 2) +
                   IndexEntry("Cyril Oduya III", 3) + IndexEntry("Alma Vesk", 5) + IndexEntry("Bo Tran", 2) +

@@ -35,7 +35,7 @@ std::string MsgConfBytes(const std::vector<ConfDef>& defs);
 std::string AccessFile(bool fileKind, int number);
 
 // Six users (one with an editor value the board does not know, two of the
-// same name), an index missing one user and holding a duplicate, 23 file
+// same name) and the backup of their file, an index missing one user and holding a duplicate, 23 file
 // areas and 12 message conferences of which most are private (more than a
 // page of each), their access files with one missing, one short and one
 // holding an unknown state, and a protocol menu.

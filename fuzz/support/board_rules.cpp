@@ -9,6 +9,7 @@
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/board.h"
+#include "support/changes.h"
 #include "support/checks.h"
 
 namespace fuzzsupport {
@@ -137,7 +138,20 @@ void RequireAccessToggle(bool fileKind, const std::string& before, const std::st
 
 void BoardWatch::Step(const editor::EditorState& st) {
   RequireScreenInBounds(st.con.screen());
-  Files now = Snapshot();
+  ChangedPaths changed = TakeChanges();
+  if (!changed.none()) {
+    Files now = last_;
+    Refresh(now, changed);
+    JudgeFiles(now, st.UserCount);
+    last_ = std::move(now);
+    ++version_;
+  }
+  if (st.NamesLoaded)
+    Require(st.CurrentRecord >= 1 && st.CurrentRecord <= st.UserCount, "CurrentRecord left 1..UserCount");
+  lastRecord_ = st.CurrentRecord;
+}
+
+void BoardWatch::JudgeFiles(const Files& now, int16_t userCount) const {
   for (const auto& [rel, bytes] : now) {
     if (!last_.count(rel)) {
       // The one file the editor makes: the backup, a copy of the user file
@@ -182,54 +196,61 @@ void BoardWatch::Step(const editor::EditorState& st) {
       shared::UserRecord rec;
       std::copy_n(usersAfter->begin() + static_cast<std::ptrdiff_t>(at), 256, rec.data());
       RequireIndexRewrite(*idxBefore, idxAfter, static_cast<int16_t>(lastRecord_),
-                          shared::CRC32STR(rec.FieldText(Name)), st.UserCount);
+                          shared::CRC32STR(rec.FieldText(Name)), userCount);
     }
   }
-
-  if (st.NamesLoaded)
-    Require(st.CurrentRecord >= 1 && st.CurrentRecord <= st.UserCount, "CurrentRecord left 1..UserCount");
-  lastRecord_ = st.CurrentRecord;
-  last_ = std::move(now);
 }
 
-void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int64_t user) {
-  bool fileKind;
-  if (s.Text(3, 1, 46) == "The Following is a List of PRIVATE File Areas:")
-    fileKind = true;
-  else if (s.Text(3, 1, 49) == "The Following is a List of PRIVATE Message Areas:")
-    fileKind = false;
-  else
-    return;
+namespace {
+
+// 1 for a list of file areas, 0 for message areas, -1 for no list.
+int ListShown(const platform::Screen& s) {
+  if (ShowsAt(s, 3, 1, "The Following is a List of PRIVATE File Areas:")) return 1;
+  if (ShowsAt(s, 3, 1, "The Following is a List of PRIVATE Message Areas:")) return 0;
+  return -1;
+}
+
+void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKind, const Files& files, int64_t user) {
   const shared::ConfFileLayout& layout = shared::LayoutOf(fileKind ? shared::ConfKind::File : shared::ConfKind::Msg);
   const std::string* defs = Find(files, fileKind ? kFileAreasFile : kMsgConfsFile);
   Require(defs != nullptr, "a list shown without its definition file");
   int64_t count = shared::RoundedCount(static_cast<int64_t>(defs->size()), layout.definitionSize);
 
-  for (int row = 4; row <= 13; ++row) {
-    std::string numberText = s.Text(row, 3, 14);
-    size_t digit = numberText.find_first_not_of(' ');
-    if (digit == std::string::npos) continue;
-    int64_t number = 0;
-    for (size_t i = digit; i < numberText.size() && numberText[i] >= '0' && numberText[i] <= '9'; ++i)
-      number = number * 10 + (numberText[i] - '0');
-    Require(number >= 1 && number <= count, "a list shows a number the definition file does not hold");
-    std::string def = defs->substr(static_cast<size_t>(number - 1) * layout.definitionSize);
-    def.resize(static_cast<size_t>(layout.definitionSize), '\0');
-    Require(Int16At(def, static_cast<size_t>(layout.privateFlagAt)) == 1, "a list shows a conference that is not private");
-    std::string name = shared::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), shared::kConfNameSize));
-    if (!name.empty())
-      Require(s.Text(row, 15, 14 + static_cast<int>(name.size())) == name, "a list shows the wrong name");
+  int column = 3;
+  while (column <= 14 && s.at(row, column).ch == ' ') ++column;
+  if (column > 14) return;
+  int64_t number = 0;
+  for (; column <= 14 && s.at(row, column).ch >= '0' && s.at(row, column).ch <= '9'; ++column)
+    number = number * 10 + (s.at(row, column).ch - '0');
+  Require(number >= 1 && number <= count, "a list shows a number the definition file does not hold");
+  std::string def = defs->substr(static_cast<size_t>(number - 1) * layout.definitionSize, layout.definitionSize);
+  def.resize(static_cast<size_t>(layout.definitionSize), '\0');
+  Require(Int16At(def, static_cast<size_t>(layout.privateFlagAt)) == 1, "a list shows a conference that is not private");
+  std::string name = shared::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), shared::kConfNameSize));
+  if (!name.empty()) Require(ShowsAt(s, row, 15, name), "a list shows the wrong name");
 
-    int column = fileKind ? 65 : 70;
-    std::string shown = s.Text(row, column, column + 6);
-    const std::string* access = Find(files, AccessFile(fileKind, static_cast<int>(number)));
-    std::string want = "       ";
-    if (access) {
-      int16_t v = Int16At(*access, static_cast<size_t>((user - 1) * layout.accessSize + layout.accessAt));
-      want = v == 1 ? "Yes    " : (v == 0 || !fileKind ? "No     " : "Unknown");
-    }
-    Require(shown == want, "a list shows the wrong access state");
+  const std::string* access = Find(files, AccessFile(fileKind, static_cast<int>(number)));
+  std::string_view want = "       ";
+  if (access) {
+    int16_t v = Int16At(*access, static_cast<size_t>((user - 1) * layout.accessSize + layout.accessAt));
+    want = v == 1 ? "Yes    " : (v == 0 || !fileKind ? "No     " : "Unknown");
   }
+  Require(ShowsAt(s, row, fileKind ? 65 : 70, want), "a list shows the wrong access state");
+}
+
+}  // namespace
+
+void ListJudge::Look(const platform::Screen& s, const Files& files, uint64_t filesVersion, int64_t user) {
+  int kind = ListShown(s);
+  bool again = !judged_ || kind != kind_ || filesVersion != filesVersion_ || user != user_;
+  if (kind >= 0)
+    for (int row = 4; row <= 13; ++row)
+      if (again || s.cells[row - 1] != last_.cells[row - 1]) RequireListRowMatchesBoard(s, row, kind == 1, files, user);
+  judged_ = true;
+  kind_ = kind;
+  filesVersion_ = filesVersion;
+  user_ = user;
+  last_.cells = s.cells;
 }
 
 }  // namespace fuzzsupport

@@ -28,22 +28,41 @@ void RequireIndexRewrite(const std::string& before, const std::string& after, in
 void RequireAccessToggle(bool fileKind, const std::string& before, const std::string& after, int64_t user);
 
 // Checks the files now against the files at the previous key and the run's
-// start, for the key-stream targets.
+// start, for the key-stream targets. Starts on a sandbox that ResetTo has
+// just written with `start` (which outlives the watch); the files are read
+// again only where the kernel reports a change, so a key that writes
+// nothing costs no reading.
 class BoardWatch {
  public:
   explicit BoardWatch(const Files& start) : start_(start), last_(start) {}
   void Step(const editor::EditorState& st);
   const Files& last() const { return last_; }
+  // Counts the keys at which the files changed.
+  uint64_t version() const { return version_; }
 
  private:
-  Files start_;
+  void JudgeFiles(const Files& now, int16_t userCount) const;
+
+  const Files& start_;
   Files last_;
+  uint64_t version_ = 0;
   int64_t lastRecord_ = 1;
 };
 
 // A private list on the screen shows only private conferences of the
 // definition file, by number and name, each with the current user's state
-// from its access file (nothing where it has none).
-void RequireListMatchesBoard(const platform::Screen& s, const Files& files, int64_t user);
+// from its access file (nothing where it has none). Looked at every key, a
+// row is judged again only when it, the files or the current user changed.
+class ListJudge {
+ public:
+  void Look(const platform::Screen& s, const Files& files, uint64_t filesVersion, int64_t user);
+
+ private:
+  bool judged_ = false;
+  int kind_ = -1;
+  uint64_t filesVersion_ = 0;
+  int64_t user_ = 0;
+  platform::Screen last_;
+};
 
 }  // namespace fuzzsupport

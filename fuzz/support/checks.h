@@ -17,6 +17,9 @@ inline void Require(bool ok, std::string_view what) {
 // The screen model stands within the DOS console: cursor on rows 1..25 and
 // columns 1..81, every colour in range.
 void RequireScreenInBounds(const platform::Screen& s);
+// The screen shows text from row r, column c on (within the row); looked
+// at for every key, so without building a string.
+bool ShowsAt(const platform::Screen& s, int r, int c, std::string_view text);
 
 // A fuzz input cut into parts at kPartSeparator; missing parts are empty.
 inline constexpr std::string_view kPartSeparator = "\xFE\xFD\xFC";

@@ -11,9 +11,10 @@ namespace fuzzsupport {
 SessionEnd CheckedKeyRun(const Files& board, uint8_t flags, std::string_view keys) {
   ResetTo(board);
   BoardWatch watch(board);
+  ListJudge lists;
   SessionEnd end = RunSession(CommandLineOf(flags), keys, [&](editor::EditorState& st) {
     watch.Step(st);
-    RequireListMatchesBoard(st.con.screen(), watch.last(), st.CurrentRecord);
+    lists.Look(st.con.screen(), watch.last(), watch.version(), st.CurrentRecord);
   });
   if (std::getenv("CORBIEL_FUZZ_VERBOSE")) {
     // What a run did, for a person checking that a seed reaches its aim.

@@ -1,13 +1,18 @@
 #include "support/sandbox.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
+#include "support/changes.h"
 #include "support/checks.h"
 
 namespace fs = std::filesystem;
@@ -22,11 +27,31 @@ const std::string* gSandbox = nullptr;
 
 void RemoveSandbox();
 
+constexpr std::string_view kSandboxPrefix = "corbiel-fuzz-";
+
+// A process that libFuzzer ends on a finding never reaches the handler at
+// exit, and its sandbox would stay in memory: the sandboxes of processes
+// that are gone are removed before a new one is made. Their names carry
+// the process number.
+void RemoveAbandonedSandboxes(const std::string& base) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(base, ec)) {
+    std::string name = e.path().filename().string();
+    if (!name.starts_with(kSandboxPrefix)) continue;
+    size_t end = name.find('-', kSandboxPrefix.size());
+    std::string digits = name.substr(kSandboxPrefix.size(), end - kSandboxPrefix.size());
+    if (end == std::string::npos || digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+  }
+}
+
 std::string MakeSandbox() {
   // tmpfs where there is one: every accepted change is flushed to the
   // device, and on a disk that would be most of each run's time.
   std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-  std::string pattern = base + "/corbiel-fuzz-XXXXXX";
+  RemoveAbandonedSandboxes(base);
+  std::string pattern = base + "/" + std::string(kSandboxPrefix) + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   Require(mkdtemp(buf.data()) != nullptr, "cannot make the sandbox directory");
@@ -85,10 +110,56 @@ Files Snapshot() {
   return files;
 }
 
+void Refresh(Files& files, const ChangedPaths& changed) {
+  if (changed.all) {
+    files = Snapshot();
+    return;
+  }
+  for (const std::string& rel : changed.paths) {
+    struct stat st;
+    std::optional<std::string> bytes;
+    if (stat((SandboxDir() + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes = ReadFile(rel);
+    if (bytes)
+      files[rel] = std::move(*bytes);
+    else
+      files.erase(rel);
+  }
+}
+
 void ResetTo(const Files& files) {
+  // What the last reset left; what happened since, the kernel tells.
+  static Files* written = nullptr;
   fs::path root = SandboxDir();
-  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-  for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+  ChangedPaths changed = SinceForget();
+  if (!written || changed.all) {
+    for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+    for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+  } else {
+    std::set<std::string> redo = std::move(changed.paths);
+    for (const auto& [rel, bytes] : *written) {
+      auto now = files.find(rel);
+      if (now == files.end() || now->second != bytes) redo.insert(rel);
+    }
+    for (const auto& [rel, bytes] : files)
+      if (!written->count(rel)) redo.insert(rel);
+    for (const std::string& rel : redo) {
+      // Removed first: whatever stands there now (a link, a pipe) is not
+      // written through.
+      std::error_code ec;
+      fs::remove(root / rel, ec);
+      auto want = files.find(rel);
+      if (want != files.end()) {
+        WriteFile(rel, want->second);
+        continue;
+      }
+      // A directory left empty goes too, as a whole reset would not make it.
+      for (fs::path dir = fs::path(rel).parent_path(); !dir.empty() && fs::remove(root / dir, ec);)
+        dir = dir.parent_path();
+    }
+  }
+  if (!written) written = new Files;
+  *written = files;
+  ForgetChanges();
 }
 
 void MapDrive(char letter, const std::string& dir) {

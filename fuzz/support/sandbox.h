@@ -11,6 +11,8 @@
 
 namespace fuzzsupport {
 
+struct ChangedPaths;
+
 // Host path of the sandbox, without a trailing "/".
 const std::string& SandboxDir();
 
@@ -21,8 +23,11 @@ void WriteFile(const std::string& rel, std::string_view bytes);
 std::optional<std::string> ReadFile(const std::string& rel);
 // Every regular file under the sandbox.
 Files Snapshot();
+// `files` brought up to date with the sandbox at the paths that changed.
+void Refresh(Files& files, const ChangedPaths& changed);
 // The sandbox holds exactly these files afterwards (directories of them
-// made, everything else removed).
+// made, everything else removed). Only what changed since the last reset,
+// or differs from what it wrote, is written again.
 void ResetTo(const Files& files);
 
 // Makes DOS drive `letter` stand for the host directory dir.

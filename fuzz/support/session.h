@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "platform/screen.h"
 
 namespace fuzzsupport {
 
@@ -15,11 +16,16 @@ struct SessionEnd {
   bool inputEnded = false;  // the keys ran out
   int runTimeError = 0;     // the run-time error that reached the top, if one did
   bool reachedRecordScreen = false;
+  platform::Screen screen;  // as the editor left it
+  bool operator==(const SessionEnd&) const = default;
 };
 
 using KeyLook = std::function<void(editor::EditorState&)>;
 
-SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look);
+// atWait, when given, runs at every timed wait (the DELAY of a message or
+// of the "Backing Up" screen), for a target that acts while the editor waits.
+SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look,
+                      const std::function<void()>& atWait = {});
 
 // The command line of a target's flag byte: NOPROTO and /BBS.
 std::string CommandLineOf(uint8_t flags);
