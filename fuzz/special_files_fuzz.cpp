@@ -35,7 +35,7 @@ using namespace fuzzsupport;
 
 namespace {
 
-const char* const kPlaces[] = {kUsersFile,    kConfigFile,   kMenuFile, kFileAreasFile,
+const std::string kPlaces[] = {kUsersFile,    kConfigFile,   kMenuFile, kFileAreasFile,
                                kMsgConfsFile, "BOARD/MWORK/F0001.USR", kIndexFile};
 constexpr size_t kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
 
