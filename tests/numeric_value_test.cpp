@@ -1,4 +1,4 @@
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(NumericValue, Table) {
       {"000-555-123", 0},    {"- 5", -5},      {"32768", 32768}, {"2147483648", 2147483648.0},
       {"007", 7},            {"x12", 0},       {"1-2-3", 1},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(editor::NumericValue(c.text), c.value) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(shared::NumericValue(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
-namespace editor {
+namespace shared {
 
 double NumericValue(std::string_view text) {
   // Blanks count for nothing anywhere in the text, as the board's own
@@ -42,4 +42,4 @@ double NumericValue(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-}  // namespace editor
+}  // namespace shared
