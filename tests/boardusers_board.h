@@ -42,7 +42,7 @@ struct Outcome {
 };
 
 template <class Command>
-Outcome Run(Command command, const boardusers::Board& board, const boardusers::Args& args = {}) {
+Outcome RunCommand(Command command, const boardusers::Board& board, const boardusers::Args& args = {}) {
   std::ostringstream out, err;
   int status = command(board, args, out, err);
   return {status, out.str(), err.str()};

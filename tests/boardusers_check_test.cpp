@@ -15,11 +15,11 @@
 namespace {
 
 using boardusers_test::Outcome;
-using boardusers_test::Run;
+using boardusers_test::RunCommand;
 using boardusers_test::SmallBoard;
 namespace f = shared::fields;
 
-Outcome Check(const SmallBoard& b, const boardusers::Args& args = {}) { return Run(boardusers::RunCheck, b.board, args); }
+Outcome Check(const SmallBoard& b, const boardusers::Args& args = {}) { return RunCommand(boardusers::RunCheck, b.board, args); }
 
 TEST(BoardusersCheck, CleanBoardPassesAndStaysClean) {
   SmallBoard b;
