@@ -1,9 +1,11 @@
 #include "admin/check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "admin/board.h"
 #include "admin/commands.h"
@@ -100,7 +102,7 @@ std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
     if (rec.FieldView(r.field).size() >= static_cast<size_t>(r.field.size))
       found.push_back(std::string("the ") + r.label + " fills its " + std::to_string(r.field.size) +
                       " bytes with no end mark (NUL)");
-  if (shared::TrimBlanks(rec.FieldView(f::Name)).empty()) found.push_back("the name is blank");
+  if (rec.FieldView(f::Name).find_first_not_of(' ') == std::string_view::npos) found.push_back("the name is blank");
   std::string_view phone = rec.FieldView(f::PhoneNumber);
   if (!shared::OnlyDigitsAnd(phone, '-') || !shared::PhoneForm(phone))
     found.push_back("the phone number " + Quoted(phone) + " is not of the form XXX-XXX-XXXX");
@@ -166,6 +168,10 @@ class Report {
     text_.append(text).push_back('\n');
     ++lines_;
   }
+  void Append(const Report& other) {
+    text_ += other.text_;
+    lines_ += other.lines_;
+  }
   bool empty() const { return lines_ == 0; }
   const std::string& text() const { return text_; }
 
@@ -175,6 +181,47 @@ class Report {
 };
 
 std::string RecordWhere(int64_t r) { return "record " + std::to_string(r); }
+
+// Records first to first + recs.size() - 1: their findings, and the keys
+// of those the index can name into keys (by record number from 1).
+void JudgeRecords(std::span<const shared::UserRecord> recs, int64_t first, const std::string& path, Report& report,
+                  std::span<int32_t> keys) {
+  for (size_t k = 0; k < recs.size(); ++k) {
+    const int64_t r = first + static_cast<int64_t>(k);
+    for (const std::string& finding : RecordFindings(recs[k])) report.Line(path, RecordWhere(r), finding);
+    if (r <= static_cast<int64_t>(keys.size())) keys[static_cast<size_t>(r - 1)] = shared::NameKey(recs[k]);
+  }
+}
+
+// The rules cost several times what reading the file does, and records
+// are judged apart: the records go to a few threads in adjacent parts, and
+// their reports are put together in record order.
+void JudgeAllRecords(const shared::UserFile& users, int64_t count, const std::string& path, Report& report,
+                     std::vector<int32_t>& keys) {
+  std::vector<shared::UserRecord> all;
+  all.reserve(static_cast<size_t>(count));
+  shared::ForEachBatch(users, count, [&](int64_t, std::span<shared::UserRecord> recs) {
+    all.insert(all.end(), recs.begin(), recs.end());
+  });
+  keys.assign(static_cast<size_t>(std::min<int64_t>(count, std::numeric_limits<int16_t>::max())), 0);
+  constexpr int64_t kLeastPart = 4096;  // below this a thread costs more than it saves
+  const int64_t parts =
+      std::clamp<int64_t>(count / kLeastPart, 1, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  std::vector<Report> reports(static_cast<size_t>(parts));
+  std::vector<std::thread> threads;
+  const int64_t per = (count + parts - 1) / parts;
+  for (int64_t p = 0; p < parts; ++p) {
+    const int64_t from = p * per, to = std::min(count, from + per);
+    auto part = std::span<const shared::UserRecord>(all).subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    auto judge = [&, part, from, p] { JudgeRecords(part, from + 1, path, reports[static_cast<size_t>(p)], keys); };
+    if (p + 1 == parts)
+      judge();  // the last part on this thread
+    else
+      threads.emplace_back(judge);
+  }
+  for (std::thread& t : threads) t.join();
+  for (const Report& r : reports) report.Append(r);
+}
 
 }  // namespace
 
@@ -200,14 +247,7 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
     // index is judged against those it can name.
     const int64_t count = users->Count();
     std::vector<int32_t> keys;
-    keys.reserve(static_cast<size_t>(count));
-    shared::ForEachBatch(*users, count, [&](int64_t first, std::span<shared::UserRecord> recs) {
-      for (size_t k = 0; k < recs.size(); ++k) {
-        const int64_t r = first + static_cast<int64_t>(k);
-        for (const std::string& finding : RecordFindings(recs[k])) report.Line(board.userFile, RecordWhere(r), finding);
-        if (r <= std::numeric_limits<int16_t>::max()) keys.push_back(shared::NameKey(recs[k]));
-      }
-    });
+    JudgeAllRecords(*users, count, board.userFile, report, keys);
 
     reading = indexPath;
     std::optional<std::string> index = shared::ReadIndexFile(indexPath);

@@ -1,5 +1,6 @@
 #include "shared/numeric_value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -9,9 +10,14 @@ namespace shared {
 double NumericValue(std::string_view text) {
   // Blanks count for nothing anywhere in the text, as the board's own
   // number reading treats them.
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  std::string stripped;
+  std::string_view s = text;
+  if (std::any_of(text.begin(), text.end(), blank)) {
+    for (char c : text)
+      if (!blank(c)) stripped.push_back(c);
+    s = stripped;
+  }
 
   size_t i = 0;
   auto digits = [&] {
@@ -22,14 +28,25 @@ double NumericValue(std::string_view text) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t whole = digits();
   size_t fraction = 0;
+  bool point = false;
   if (i < s.size() && s[i] == '.') {
+    point = true;
     ++i;
     fraction = digits();
   }
   if (whole + fraction == 0) return 0;
   size_t mantissaEnd = i;
-  std::string number = s.substr(0, mantissaEnd);
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+  bool exponent = i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D');
+  // A whole number of up to 15 digits is exact in a double: summed here,
+  // it is what strtod gives, without its cost (a check of every record of
+  // a board reads several such numbers from each).
+  if (!point && !exponent && whole <= 15) {
+    double value = 0;
+    for (size_t k = mantissaEnd - whole; k < mantissaEnd; ++k) value = value * 10 + (s[k] - '0');
+    return s[0] == '-' ? -value : value;
+  }
+  std::string number(s.substr(0, mantissaEnd));
+  if (exponent) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
     size_t k = j;

@@ -126,6 +126,34 @@ TEST(BoardusersCheck, FindingLinesNameTheFileAndTheRecord) {
   EXPECT_EQ(o.err, "");
 }
 
+TEST(BoardusersCheck, FindingsOfALargeBoardInRecordOrder) {
+  // Large enough to be judged in several parts: the report must still run
+  // from the first record to the last, every finding once.
+  constexpr int kUsers = 20000;
+  std::vector<shared::UserRecord> users;
+  std::vector<std::string> names;
+  for (int i = 1; i <= kUsers; ++i) {
+    names.push_back("User " + std::to_string(i));
+    users.push_back(boardbuilder::SampleUser(names.back()));
+  }
+  std::string expected;
+  testsupport::TempDir dir;
+  const std::string path = dir.str() + "/MWORK/USERS.DAT";
+  for (int r = 1; r <= kUsers; r += 1999) {
+    users[r - 1].Set(f::ChatStatus, 9);
+    expected += path + ": record " + std::to_string(r) + ": the chat status is 9, outside 0 to 1\n";
+  }
+  dir.Write(boardbuilder::kUsersFile, boardbuilder::UserFile(users));
+  names.back() = "Someone Else";  // the last record's key is stale
+  dir.Write(boardbuilder::kIndexFile, boardbuilder::IndexFile(names));
+  Outcome o = RunCommand(boardusers::RunCheck, boardusers::Board{path, dir.str()});
+  EXPECT_EQ(o.status, boardusers::kExitBoardFault);
+  ASSERT_EQ(o.out.substr(0, expected.size()), expected);
+  std::string rest = o.out.substr(expected.size());
+  EXPECT_NE(rest.find("(record 20000): stale key "), std::string::npos) << rest;
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1) << rest;
+}
+
 // The entries of the small board's index in file order, by their record
 // numbers: the builder's order is 4 5 ... as the keys fall.
 std::vector<shared::UserIndexEntry> Entries(const SmallBoard& b) { return shared::DecodeIndex(b.Index()); }
