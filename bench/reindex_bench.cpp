@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "admin/commands.h"
-#include "boardusers_board.h"
+#include "users_board.h"
 
 namespace {
 
