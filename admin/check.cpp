@@ -14,8 +14,6 @@
 #include "platform/errors.h"
 #include "shared/board_paths.h"
 #include "shared/field_rules.h"
-#include "shared/number_format.h"
-#include "shared/text_rules.h"
 #include "shared/user_file.h"
 
 namespace boardusers {
