@@ -7,15 +7,35 @@
 
 namespace shared {
 
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A character after the digits that cannot go on a number.
+bool EndsNumber(char c) {
+  return !Digit(c) && !Blank(c) && c != '.' && c != 'e' && c != 'E' && c != 'd' && c != 'D';
+}
+
+}  // namespace
+
 double NumericValue(std::string_view text) {
+  // The common case, up to 15 digits and then the end or a character that
+  // ends the number ("04/12/71", "555-123-4567"): exact in a double, it is
+  // what strtod gives, without the copy and strtod's cost (a check of a
+  // board's every record reads several such numbers from each).
+  size_t n = 0;
+  double value = 0;
+  while (n < text.size() && n <= 15 && Digit(text[n])) value = value * 10 + (text[n++] - '0');
+  if (n > 0 && n <= 15 && (n == text.size() || EndsNumber(text[n]))) return value;
+
   // Blanks count for nothing anywhere in the text, as the board's own
   // number reading treats them.
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
   std::string stripped;
   std::string_view s = text;
-  if (std::any_of(text.begin(), text.end(), blank)) {
+  if (std::any_of(text.begin(), text.end(), Blank)) {
     for (char c : text)
-      if (!blank(c)) stripped.push_back(c);
+      if (!Blank(c)) stripped.push_back(c);
     s = stripped;
   }
 
@@ -28,25 +48,14 @@ double NumericValue(std::string_view text) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t whole = digits();
   size_t fraction = 0;
-  bool point = false;
   if (i < s.size() && s[i] == '.') {
-    point = true;
     ++i;
     fraction = digits();
   }
   if (whole + fraction == 0) return 0;
   size_t mantissaEnd = i;
-  bool exponent = i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D');
-  // A whole number of up to 15 digits is exact in a double: summed here,
-  // it is what strtod gives, without its cost (a check of every record of
-  // a board reads several such numbers from each).
-  if (!point && !exponent && whole <= 15) {
-    double value = 0;
-    for (size_t k = mantissaEnd - whole; k < mantissaEnd; ++k) value = value * 10 + (s[k] - '0');
-    return s[0] == '-' ? -value : value;
-  }
   std::string number(s.substr(0, mantissaEnd));
-  if (exponent) {
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
     size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
     size_t k = j;
