@@ -6,7 +6,7 @@
 #include "editor/config.h"
 #include "editor/editing_frame.h"
 #include "editor/fatal_error.h"
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 #include "shared/conference_files.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
@@ -314,7 +314,7 @@ void AreaList::ChangeDialog() {
   }
   // A valid choice is a whole number of the list, so the name is formed
   // from the number whatever way it was typed (7, 07, " 7").
-  auto number = static_cast<int64_t>(NumericValue(text));
+  auto number = static_cast<int64_t>(shared::NumericValue(text));
   auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
   if (!access) FatalError(st_, kNoBoardFile);
   int16_t value = access->Access();
@@ -333,7 +333,7 @@ void AreaList::ChangeDialog() {
 }
 
 bool AreaList::CheckChoice(std::string_view text) {
-  double value = NumericValue(text);
+  double value = shared::NumericValue(text);
   if (value == 0) {
     BlankRows(con_, 21, 22);
     DELAY(con_, 2);

@@ -1,7 +1,7 @@
 #include "editor/editing_frame.h"
 
 #include "editor/bkinput.h"
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 #include "editor/user_file_lock.h"
 #include "shared/screen_helpers.h"
 
@@ -40,7 +40,7 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
   if (editor.before && !editor.before(st)) return ScreenAfter::Redraw;
   std::optional<std::string> text = EditingFrame(st, editor.frame);
   if (!text) return ScreenAfter::KeepScreen;
-  const Answer answer{st, *text, NumericValue(*text)};
+  const Answer answer{st, *text, shared::NumericValue(*text)};
   for (const AnswerCheck& check : editor.checks)
     if (!check.passes(answer)) return Refuse(st, check.refusal);
   return editor.store(st, *text);

@@ -1,6 +1,6 @@
 #include "editor/field_values.h"
 
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 #include "shared/number_format.h"
 #include "shared/text_rules.h"
 
@@ -79,7 +79,7 @@ std::string LastCallTimeShown(const shared::UserRecord& rec) {
   if (!Called(lastCall)) return std::string(kLastCallTimeWidth, ' ');
   size_t blank = lastCall.find(' ');
   std::string t = shared::TrimBlanks(blank == std::string::npos ? lastCall : lastCall.substr(blank + 1));
-  auto h = shared::RoundHalfEven(NumericValue(t.substr(0, 2)));
+  auto h = shared::RoundHalfEven(shared::NumericValue(t.substr(0, 2)));
   int64_t hour = h;
   const char* suffix = " AM";
   if (h == 0) {

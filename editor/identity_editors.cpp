@@ -6,7 +6,7 @@
 #include "editor/bkinput.h"
 #include "editor/config.h"
 #include "editor/editing_frame.h"
-#include "editor/numeric_value.h"
+#include "shared/field_rules.h"
 #include "shared/namecas2.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -19,18 +19,6 @@ namespace editor {
 namespace {
 
 namespace f = shared::fields;
-
-bool AllOf(std::string_view s, char other) {
-  return std::all_of(s.begin(), s.end(), [other](char c) { return (c >= '0' && c <= '9') || c == other; });
-}
-
-int64_t Whole(std::string_view text) { return shared::RoundHalfEven(NumericValue(text)); }
-
-// Characters from (1-based) position, as many as there are.
-std::string_view Mid(std::string_view s, size_t pos, size_t len) {
-  if (pos - 1 >= s.size()) return {};
-  return s.substr(pos - 1, len);
-}
 
 ScreenAfter StoreAndWrite(EditorState& st, shared::TextField field, const std::string& text) {
   st.record.StoreText(field, text);
@@ -52,16 +40,8 @@ struct Today {
 // The system date is written MM-DD-YYYY.
 Today TodayOf(EditorState& st) {
   std::string d = st.con.Date();
-  return {Whole(Mid(d, 1, 2)), Whole(Mid(d, 4, 2)), Whole(d.size() >= 4 ? d.substr(d.size() - 4) : d)};
-}
-
-struct DateParts {
-  int64_t month, day, yy;
-};
-
-// By position, wherever the "/" stand.
-DateParts PartsOf(const std::string& answer) {
-  return {Whole(Mid(answer, 1, 2)), Whole(Mid(answer, 4, 2)), Whole(Mid(answer, 7, 2))};
+  shared::DateParts p = shared::PartsOf(d);
+  return {p.month, p.day, shared::WholeValue(d.size() >= 4 ? std::string_view(d).substr(d.size() - 4) : d)};
 }
 
 void PrintFinding(EditorState& st, int row, int colour, const std::string& text) {
@@ -148,20 +128,18 @@ ScreenAfter StoreTrimmed(EditorState& st, shared::TextField field, const std::st
   return StoreAndWrite(st, field, shared::TrimBlanks(answer));
 }
 
-bool OnlyDigitsAndDashes(const Answer& a) { return AllOf(a.text, '-'); }
+bool OnlyDigitsAndDashes(const Answer& a) { return shared::OnlyDigitsAnd(a.text, '-'); }
 
-// Neither the lengths of the digit groups nor the places of the dashes
-// matter.
-bool PhoneForm(const Answer& a) { return std::count(a.text.begin(), a.text.end(), '-') >= 2 && a.value != 0; }
+bool PhoneForm(const Answer& a) { return shared::PhoneForm(a.text); }
 
-bool DateForm(const Answer& a) { return std::count(a.text.begin(), a.text.end(), '/') >= 2 && a.value != 0; }
+bool DateForm(const Answer& a) { return shared::DateForm(a.text); }
 
 bool DateLength(const Answer& a) { return a.text.size() >= 8; }
 
-bool OnlyDigitsAndSlashes(const Answer& a) { return AllOf(a.text, '/'); }
+bool OnlyDigitsAndSlashes(const Answer& a) { return shared::OnlyDigitsAnd(a.text, '/'); }
 
 ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer) {
-  DateParts d = PartsOf(answer);
+  shared::DateParts d = shared::PartsOf(answer);
   Today today = TodayOf(st);
   bool badMonth = d.month > 12;
   bool badDay = d.day > 31;
@@ -178,7 +156,7 @@ ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer) {
 }
 
 ScreenAfter StoreFirstCallDate(EditorState& st, const std::string& answer) {
-  DateParts d = PartsOf(answer);
+  shared::DateParts d = shared::PartsOf(answer);
   Today today = TodayOf(st);
   int64_t year = FullYear(d.yy, today.year);
   // Only the first finding is shown.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/editing_frame.h"
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
@@ -29,11 +29,11 @@ ScreenAfter StoreFlag(EditorState& st, shared::Int16Field field, int16_t value) 
 }  // namespace
 
 ScreenAfter StoreWhole(EditorState& st, shared::Int16Field field, const std::string& answer) {
-  return StoreFlag(st, field, static_cast<int16_t>(shared::RoundHalfEven(NumericValue(answer))));
+  return StoreFlag(st, field, static_cast<int16_t>(shared::RoundHalfEven(shared::NumericValue(answer))));
 }
 
 ScreenAfter StoreWhole(EditorState& st, shared::Int32Field field, const std::string& answer) {
-  st.record.Set(field, static_cast<int32_t>(shared::RoundHalfEven(NumericValue(answer))));
+  st.record.Set(field, static_cast<int32_t>(shared::RoundHalfEven(shared::NumericValue(answer))));
   WriteCurrentRecord(st);
   return ScreenAfter::Redraw;
 }

@@ -6,7 +6,7 @@
 #include "editor/bkinput.h"
 #include "editor/editing_frame.h"
 #include "shared/namecas2.h"
-#include "editor/numeric_value.h"
+#include "shared/numeric_value.h"
 #include "platform/errors.h"
 #include "shared/number_format.h"
 #include "shared/text_rules.h"
@@ -23,7 +23,7 @@ int16_t SteppedRecord(int16_t current, int step, int16_t count) {
 std::optional<int16_t> AskRecordNumber(EditorState& st) {
   auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
   if (!answer) return std::nullopt;
-  double value = NumericValue(*answer);
+  double value = shared::NumericValue(*answer);
   if (value == 0 || value > st.UserCount || value < 0) {
     Refuse(st, {"Invalid Record", 30, 9, false, 1});
     return std::nullopt;

@@ -12,12 +12,11 @@
 #include "shared/little_endian.h"
 #include "shared/number_format.h"
 #include "shared/qsrtlng.h"
+#include "shared/user_file.h"
 
 namespace shared {
 
 namespace {
-
-constexpr int kEntrySize = 6;
 
 // The CRC-32 table of zlib, PNG and ZIP (reflected polynomial 0xEDB88320),
 // built once at compile time.
@@ -40,7 +39,7 @@ UserIndexEntry DecodeEntry(const uint8_t* p) {
 }
 
 void EncodeEntry(const UserIndexEntry& e, std::string& out) {
-  uint8_t bytes[kEntrySize];
+  uint8_t bytes[kIndexEntrySize];
   shared::StoreInt32(bytes, e.NameCrc);
   shared::StoreInt16(bytes + 4, e.RecordNo);
   out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
@@ -57,13 +56,14 @@ bool IndexBefore(const UserIndexEntry& a, const UserIndexEntry& b) {
 // board, and too much to hold for one rename.
 constexpr int64_t kMostEntries = 32767;
 
-// The whole file as bytes, or nothing when there is no index to keep.
+}  // namespace
+
 std::optional<std::string> ReadIndexFile(const std::string& path) {
   using platform::FileAccess;
   platform::RecordFile probe;
   try {
-    // Read only: the new index is written by ReplaceFile, not through this.
-    probe = platform::RecordFile(path, kEntrySize, FileAccess::ReadOnly);
+    // Read only: a new index is written by ReplaceFile, not through this.
+    probe = platform::RecordFile(path, kIndexEntrySize, FileAccess::ReadOnly);
   } catch (const platform::RunTimeError& e) {
     // A board without an index gets none from us: creating one here would
     // hold a single entry and send the board's look-ups astray.
@@ -72,7 +72,7 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
   }
   int64_t length = probe.Length();
   // The count is a 16-bit number, as the start-up's counts are.
-  if (RoundedCount(length, kEntrySize) > kMostEntries) throw platform::RunTimeError(platform::kOverflow);
+  if (RoundedCount(length, kIndexEntrySize) > kMostEntries) throw platform::RunTimeError(platform::kOverflow);
   std::string bytes(static_cast<size_t>(length), '\0');
   if (length > 0) {
     platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);
@@ -80,8 +80,6 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
   }
   return bytes;
 }
-
-}  // namespace
 
 int32_t CRC32STR(std::string_view text) {
   uint32_t c = 0xFFFFFFFFu;
@@ -97,6 +95,12 @@ std::vector<UserIndexEntry> SortedIndex(std::vector<UserIndexEntry> entries) {
                                     [](const UserIndexEntry& e) { return e.NameCrc >= 0; });
   std::rotate(entries.begin(), firstPositive, entries.end());
   return entries;
+}
+
+bool InIndexOrder(const UserIndexEntry& a, const UserIndexEntry& b) {
+  auto ua = static_cast<uint32_t>(a.NameCrc), ub = static_cast<uint32_t>(b.NameCrc);
+  if (ua != ub) return ua < ub;
+  return a.RecordNo > b.RecordNo;
 }
 
 std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, int32_t crc, int16_t record,
@@ -132,6 +136,32 @@ std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, 
   return byRecord;
 }
 
+int32_t NameKey(const UserRecord& rec) { return CRC32STR(NAMECAS2(rec.FieldView(fields::Name))); }
+
+std::vector<UserIndexEntry> IndexOfUsers(const UserFile& users, int64_t count) {
+  std::vector<UserIndexEntry> entries;
+  entries.reserve(static_cast<size_t>(count));
+  ForEachBatch(users, count, [&](int64_t first, std::span<UserRecord> recs) {
+    for (size_t k = 0; k < recs.size(); ++k)
+      entries.push_back({NameKey(recs[k]), static_cast<int16_t>(first + static_cast<int64_t>(k))});
+  });
+  return SortedIndex(std::move(entries));
+}
+
+std::vector<UserIndexEntry> DecodeIndex(std::string_view bytes) {
+  std::vector<UserIndexEntry> entries(bytes.size() / kIndexEntrySize);
+  for (size_t k = 0; k < entries.size(); ++k)
+    entries[k] = DecodeEntry(reinterpret_cast<const uint8_t*>(bytes.data()) + k * kIndexEntrySize);
+  return entries;
+}
+
+std::string EncodeIndex(std::span<const UserIndexEntry> entries) {
+  std::string out;
+  out.reserve(entries.size() * kIndexEntrySize + kIndexEntrySize);
+  for (const UserIndexEntry& e : entries) EncodeEntry(e, out);
+  return out;
+}
+
 void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount) {
   const std::string path = JoinDosPath(directory, "USERS.IDX");
 
@@ -141,17 +171,10 @@ void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t rec
   std::optional<std::string> bytes = ReadIndexFile(path);
   if (!bytes) return;
 
-  size_t n = bytes->size() / kEntrySize;
-  std::vector<UserIndexEntry> read(n);
-  for (size_t k = 0; k < n; ++k) read[k] = DecodeEntry(reinterpret_cast<const uint8_t*>(bytes->data()) + k * kEntrySize);
-
-  std::vector<UserIndexEntry> sorted = SortedIndex(RekeyIndex(read, crc, record, userCount));
-
-  std::string out;
-  out.reserve(bytes->size() + kEntrySize);
-  for (const UserIndexEntry& e : sorted) EncodeEntry(e, out);
+  std::vector<UserIndexEntry> read = DecodeIndex(*bytes);
+  std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
   // A torn last entry is no entry of ours to judge: it stays at the end.
-  out.append(*bytes, n * kEntrySize, std::string::npos);
+  out.append(*bytes, read.size() * kIndexEntrySize, std::string::npos);
   platform::ReplaceFile(path, out);
 }
 

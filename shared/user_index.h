@@ -1,11 +1,16 @@
 #pragma once
 // USERS.IDX: 6-byte entries of a name's CRC-32 and a record number, sorted.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace shared {
+
+class UserFile;
+class UserRecord;
 
 struct UserIndexEntry {
   int32_t NameCrc = 0;
@@ -16,11 +21,29 @@ int32_t CRC32STR(std::string_view text);
 // The entries in the index's order: ascending by NameCrc read as unsigned,
 // equal keys by RecordNo descending.
 std::vector<UserIndexEntry> SortedIndex(std::vector<UserIndexEntry> entries);
+// True when a stands before b in that order.
+bool InIndexOrder(const UserIndexEntry& a, const UserIndexEntry& b);
 // The entries read (in file order) with the first entry of record given the
 // key crc, handed over by record number; a record (1..userCount) that had no
 // entry gets one. Every entry read is kept, with its own record number.
 std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, int32_t crc, int16_t record,
                                        int16_t userCount);
+// The key under which the board finds a record: the CRC of its name in the
+// board's name case.
+int32_t NameKey(const UserRecord& rec);
+// The index that records 1 to count of the user file call for: one entry
+// per record with its name's key, in the index's order.
+std::vector<UserIndexEntry> IndexOfUsers(const UserFile& users, int64_t count);
+
+// The whole entries of an index's bytes, in file order (a torn tail is
+// left out), and the bytes of entries.
+std::vector<UserIndexEntry> DecodeIndex(std::string_view bytes);
+std::string EncodeIndex(std::span<const UserIndexEntry> entries);
+inline constexpr int kIndexEntrySize = 6;
+// USERS.IDX at path as bytes; nothing when there is none. An index of more
+// entries than record numbers can tell apart is run-time error 6.
+std::optional<std::string> ReadIndexFile(const std::string& path);
+
 // Gives record's entry the key of the new name and rewrites the index in
 // order; directory holds USERS.IDX (the board's MWORK), userCount is the
 // number of records of the user file. name becomes NAMECAS2(name).

@@ -1,0 +1,275 @@
+#include "admin/check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "admin/board.h"
+#include "admin/commands.h"
+#include "admin/held_user_file.h"
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "shared/board_paths.h"
+#include "shared/field_rules.h"
+#include "shared/user_file.h"
+
+namespace boardusers {
+
+namespace {
+
+namespace f = shared::fields;
+
+// A text of the board quoted for the sysop's terminal: code page 437 to
+// UTF-8.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  char buf[4];
+  for (unsigned char c : text) out.append(buf, platform::EncodeUtf8(platform::Cp437ToUnicode(c), buf));
+  return out + "\"";
+}
+
+std::string Hex(int32_t key) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", static_cast<uint32_t>(key));
+  return buf;
+}
+
+struct NumberRule {
+  const char* label;
+  int offset;
+  bool wide;  // 32 bits
+  int64_t least, most;
+};
+
+// The ranges the record screen's editors take; the flags and the coded
+// fields are set by their questions and menus to these values only.
+constexpr int16_t kMax16 = std::numeric_limits<int16_t>::max();
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+const NumberRule kNumberRules[] = {
+    {"security level", f::SecurityLevel.offset, false, 0, kMax16},
+    {"number of calls", f::CallCount.offset, false, 1, kMax16},
+    {"time left today", f::TimeLeftToday.offset, false, -kMax16, kMax16},
+    {"help level", f::HelpLevel.offset, false, 0, 2},
+    {"locked out flag", f::LockedOut.offset, false, 0, 1},
+    {"deleted flag", f::Deleted.offset, false, 0, 1},
+    {"net status", f::NetStatus.offset, false, 0, 1},
+    {"number of uploads", f::UploadCount.offset, true, -kMax32, kMax32},
+    {"number of downloads", f::DownloadCount.offset, true, -kMax32, kMax32},
+    {"kilobytes uploaded", f::KilobytesUploaded.offset, true, -kMax32, kMax32},
+    {"kilobytes downloaded", f::KilobytesDownloaded.offset, true, -kMax32, kMax32},
+    {"number of messages", f::MessageCount.offset, true, -kMax32, kMax32},
+    {"default editor", f::DefaultEditor.offset, false, 0, 2},
+    {"chat status", f::ChatStatus.offset, false, 0, 1},
+};
+
+struct TextRule {
+  const char* label;
+  shared::TextField field;
+};
+// Each editor's input stops one short of its field, so that the end mark
+// always fits.
+const TextRule kTextRules[] = {
+    {"name", f::Name},         {"password", f::Password},     {"address", f::Address},
+    {"phone number", f::PhoneNumber}, {"birth date", f::BirthDate}, {"date of first call", f::FirstCallDate},
+};
+
+void DateFindings(const char* label, std::string_view date, std::vector<std::string>& found) {
+  if (date.size() != 8 || !shared::OnlyDigitsAnd(date, '/') || !shared::DateForm(date)) {
+    found.push_back(std::string("the ") + label + " " + Quoted(date) + " is not of the form MM/DD/YY");
+    return;
+  }
+  shared::DateParts d = shared::PartsOf(date);
+  if (d.month > 12) found.push_back(std::string("the ") + label + " " + Quoted(date) + " has month " + std::to_string(d.month));
+  if (d.day > 31) found.push_back(std::string("the ") + label + " " + Quoted(date) + " has day " + std::to_string(d.day));
+}
+
+}  // namespace
+
+std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
+  std::vector<std::string> found;
+  for (const NumberRule& r : kNumberRules) {
+    int64_t v = r.wide ? rec.Get(shared::Int32Field{r.offset}) : rec.Get(shared::Int16Field{r.offset});
+    if (v < r.least || v > r.most)
+      found.push_back(std::string("the ") + r.label + " is " + std::to_string(v) + ", outside " +
+                      std::to_string(r.least) + " to " + std::to_string(r.most));
+  }
+  for (const TextRule& r : kTextRules)
+    if (rec.FieldView(r.field).size() >= static_cast<size_t>(r.field.size))
+      found.push_back(std::string("the ") + r.label + " fills its " + std::to_string(r.field.size) +
+                      " bytes with no end mark (NUL)");
+  if (rec.FieldView(f::Name).find_first_not_of(' ') == std::string_view::npos) found.push_back("the name is blank");
+  std::string_view phone = rec.FieldView(f::PhoneNumber);
+  if (!shared::OnlyDigitsAnd(phone, '-') || !shared::PhoneForm(phone))
+    found.push_back("the phone number " + Quoted(phone) + " is not of the form XXX-XXX-XXXX");
+  DateFindings("birth date", rec.FieldView(f::BirthDate), found);
+  DateFindings("date of first call", rec.FieldView(f::FirstCallDate), found);
+  return found;
+}
+
+std::vector<IndexFinding> IndexFindings(std::span<const shared::UserIndexEntry> entries,
+                                        std::span<const int32_t> keys) {
+  std::vector<IndexFinding> found;
+  const auto count = static_cast<int64_t>(keys.size());
+  std::vector<int64_t> entryOf(keys.size() + 1, 0);  // by record: its first entry
+  for (size_t p = 0; p < entries.size(); ++p) {
+    const shared::UserIndexEntry& e = entries[p];
+    const auto at = static_cast<int64_t>(p) + 1;
+    const int64_t r = e.RecordNo;
+    if (p > 0 && !shared::InIndexOrder(entries[p - 1], e))
+      found.push_back({at, r, "out of order after entry " + std::to_string(at - 1)});
+    if (r < 1 || r > count) {
+      found.push_back({at, r, "names a record the user file does not hold (it has " + std::to_string(count) + ")"});
+    } else if (entryOf[r] != 0) {
+      found.push_back({at, r, "repeats the record of entry " + std::to_string(entryOf[r])});
+    } else {
+      entryOf[r] = at;
+      if (e.NameCrc != keys[r - 1])
+        found.push_back({at, r, "stale key " + Hex(e.NameCrc) + "; the record's name has the key " + Hex(keys[r - 1])});
+    }
+  }
+  for (int64_t r = 1; r <= count; ++r)
+    if (entryOf[r] == 0) found.push_back({0, r, "has no entry: the board cannot find this user by name"});
+  return found;
+}
+
+std::vector<FileFinding> UserFileFindings(const shared::UserFile& users) {
+  constexpr const char* kNoStart = ": the editor will not start on this file";
+  const int64_t length = users.Length();
+  const int64_t count = users.Count();
+  if (count == 0) return {{0, "holds no record (" + std::to_string(length) + " bytes)" + kNoStart, true}};
+  shared::UserRecord rec;
+  users.ReadRecord(1, rec);
+  if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') return {{1, "begins with \"MZ\": this is a program, not a user file", true}};
+  std::vector<FileFinding> found;
+  users.ReadRecord(count, rec);
+  if (!shared::EndsAUserFile(rec.data()[0]))
+    found.push_back({count, "the name begins with byte " + std::to_string(rec.data()[0]) + ", outside \"A\" to \"z\"" + kNoStart});
+  if (length % shared::UserRecord::kSize != 0)
+    found.push_back({length / shared::UserRecord::kSize + 1,
+                     "torn: " + std::to_string(length % shared::UserRecord::kSize) + " bytes of a record at the end" + kNoStart});
+  if (count > std::numeric_limits<int16_t>::max())
+    found.push_back({0, std::to_string(count) + " records, more than the index's record numbers reach (32767)"});
+  return found;
+}
+
+namespace {
+
+// The findings as lines, written out at once at the end.
+class Report {
+ public:
+  void Line(std::string_view file, std::string_view where, std::string_view text) {
+    text_.append(file).append(": ");
+    if (!where.empty()) text_.append(where).append(": ");
+    text_.append(text).push_back('\n');
+    ++lines_;
+  }
+  void Append(const Report& other) {
+    text_ += other.text_;
+    lines_ += other.lines_;
+  }
+  bool empty() const { return lines_ == 0; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  int64_t lines_ = 0;
+};
+
+std::string RecordWhere(int64_t r) { return "record " + std::to_string(r); }
+
+// Records first to first + recs.size() - 1: their findings, and the keys
+// of those the index can name into keys (by record number from 1).
+void JudgeRecords(std::span<const shared::UserRecord> recs, int64_t first, const std::string& path, Report& report,
+                  std::span<int32_t> keys) {
+  for (size_t k = 0; k < recs.size(); ++k) {
+    const int64_t r = first + static_cast<int64_t>(k);
+    for (const std::string& finding : RecordFindings(recs[k])) report.Line(path, RecordWhere(r), finding);
+    if (r <= static_cast<int64_t>(keys.size())) keys[static_cast<size_t>(r - 1)] = shared::NameKey(recs[k]);
+  }
+}
+
+// The rules cost several times what reading the file does, and records
+// are judged apart: the records go to a few threads in adjacent parts, and
+// their reports are put together in record order.
+void JudgeAllRecords(const shared::UserFile& users, int64_t count, const std::string& path, Report& report,
+                     std::vector<int32_t>& keys) {
+  std::vector<shared::UserRecord> all;
+  all.reserve(static_cast<size_t>(count));
+  shared::ForEachBatch(users, count, [&](int64_t, std::span<shared::UserRecord> recs) {
+    all.insert(all.end(), recs.begin(), recs.end());
+  });
+  keys.assign(static_cast<size_t>(std::min<int64_t>(count, std::numeric_limits<int16_t>::max())), 0);
+  constexpr int64_t kLeastPart = 4096;  // below this a thread costs more than it saves
+  const int64_t parts =
+      std::clamp<int64_t>(count / kLeastPart, 1, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+  std::vector<Report> reports(static_cast<size_t>(parts));
+  std::vector<std::thread> threads;
+  const int64_t per = (count + parts - 1) / parts;
+  for (int64_t p = 0; p < parts; ++p) {
+    const int64_t from = p * per, to = std::min(count, from + per);
+    auto part = std::span<const shared::UserRecord>(all).subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    auto judge = [&, part, from, p] { JudgeRecords(part, from + 1, path, reports[static_cast<size_t>(p)], keys); };
+    if (p + 1 == parts)
+      judge();  // the last part on this thread
+    else
+      threads.emplace_back(judge);
+  }
+  for (std::thread& t : threads) t.join();
+  for (const Report& r : reports) report.Append(r);
+}
+
+}  // namespace
+
+int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty()) {
+    err << "boardusers check: takes no arguments, not \"" << args.front() << "\"\n";
+    return kExitRefused;
+  }
+  std::optional<shared::UserFile> users = HoldUserFile(board, platform::FileAccess::ReadOnly, err);
+  if (!users) return kExitBoardFault;
+  const std::string indexPath = shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX");
+  Report report;
+  std::string_view reading = board.userFile;  // the file a fault is about
+  try {
+    std::vector<FileFinding> fileFindings = UserFileFindings(*users);
+    for (const FileFinding& finding : fileFindings)
+      report.Line(board.userFile, finding.record == 0 ? "" : RecordWhere(finding.record), finding.text);
+    if (!fileFindings.empty() && fileFindings.front().noRecords) {
+      out << report.text();
+      return kExitBoardFault;
+    }
+    // Records past the reach of the index's numbers are judged too; the
+    // index is judged against those it can name.
+    const int64_t count = users->Count();
+    std::vector<int32_t> keys;
+    JudgeAllRecords(*users, count, board.userFile, report, keys);
+
+    reading = indexPath;
+    std::optional<std::string> index = shared::ReadIndexFile(indexPath);
+    if (!index) {
+      report.Line(indexPath, "", "missing: the board cannot find any user by name (boardusers reindex writes it)");
+    } else {
+      std::vector<shared::UserIndexEntry> entries = shared::DecodeIndex(*index);
+      for (const IndexFinding& finding : IndexFindings(entries, keys)) {
+        std::string where = finding.entry == 0 ? RecordWhere(finding.record)
+                                               : "entry " + std::to_string(finding.entry) + " (" +
+                                                     RecordWhere(finding.record) + ")";
+        report.Line(indexPath, where, finding.text);
+      }
+      if (size_t torn = index->size() % shared::kIndexEntrySize)
+        report.Line(indexPath, "entry " + std::to_string(entries.size() + 1),
+                    "torn: " + std::to_string(torn) + " bytes of an entry at the end");
+    }
+  } catch (const platform::RunTimeError& e) {
+    out << report.text();
+    ReportFault(err, reading, "check stopped: " + FaultText(e.number()));
+    return kExitBoardFault;
+  }
+  out << report.text();
+  return report.empty() ? kExitOk : kExitBoardFault;
+}
+
+}  // namespace boardusers

@@ -1,0 +1,45 @@
+#pragma once
+// The largest board for the benchmarks of boardusers' commands: 32,767
+// users made by mkboard once per run (with its few default conferences:
+// the commands read only the user file and the index), and the Board that
+// names it.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "admin/board.h"
+#include "big_board.h"
+
+namespace boardusersbench {
+
+namespace fs = std::filesystem;
+
+struct UsersBoard {
+  UsersBoard() {
+    root = fs::temp_directory_path() / ("boardusers-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    std::string cmd = "'" + (bigboard::BuildDir() / "mkboard").string() + "' '" + root.string() + "' --users " +
+                      std::to_string(bigboard::kUsers) + " >/dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+      std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
+      std::abort();
+    }
+    board = {(root / "MWORK" / "USERS.DAT").string(), root.string()};
+  }
+  ~UsersBoard() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path users() const { return root / "MWORK" / "USERS.DAT"; }
+  fs::path index() const { return root / "MWORK" / "USERS.IDX"; }
+  fs::path root;
+  boardusers::Board board;
+};
+
+inline UsersBoard& TheUsersBoard() {
+  static UsersBoard b;
+  return b;
+}
+
+}  // namespace boardusersbench
