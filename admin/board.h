@@ -17,3 +17,26 @@ inline constexpr int kExitBoardFault = 1;  // a fault of the board's files (or c
 inline constexpr int kExitRefused = 2;     // a refused command line or value
 
 }  // namespace boardusers
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+
+#include "platform/record_file.h"
+#include "shared/user_file.h"
+
+namespace boardusers {
+
+// The board from --board DIR (its MWORK\USERS.DAT), else from CORBIEL.CFG
+// in the current directory (entry 1 the user file, entry 2 the main
+// directory); nothing, after a message to err, when neither names one.
+std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err);
+
+// Opens the board's user file with access, takes its lock (a read lock on a
+// read-only open, a write lock otherwise) and runs work on it. A board in
+// use, a file that will not open and a failure while work reads or writes
+// it are each a message naming the file and status kExitBoardFault.
+int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& err,
+                 const std::function<int(shared::UserFile&)>& work);
+
+}  // namespace boardusers

@@ -1,0 +1,51 @@
+#include "admin/board.h"
+
+#include <ostream>
+
+#include "admin/messages.h"
+#include "platform/errors.h"
+#include "platform/line_file.h"
+#include "shared/board_paths.h"
+#include "shared/errhndl.h"
+
+namespace boardusers {
+
+namespace {
+constexpr const char* kConfigFile = "CORBIEL.CFG";
+constexpr const char* kUserFileInMain = "MWORK\\USERS.DAT";
+}  // namespace
+
+std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
+  if (boardDir) return Board{shared::JoinDosPath(*boardDir, kUserFileInMain), *boardDir};
+  try {
+    // Lines are taken whole, as the editor takes them.
+    auto lines = platform::ReadLines(kConfigFile, 2);
+    if (lines.size() < 2 || lines[0].empty() || lines[1].empty()) {
+      Complain(err, kConfigFile, "names no user file and main directory (lines 1 and 2); name the board with --board DIR");
+      return std::nullopt;
+    }
+    return Board{lines[0], lines[1]};
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, kConfigFile, shared::ERRHNDL(e.number()) + "; name the board with --board DIR");
+    return std::nullopt;
+  }
+}
+
+int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& err,
+                 const std::function<int(shared::UserFile&)>& work) {
+  try {
+    shared::UserFile file(board.userFile, access);
+    // Held for the whole command: the editor or the fixer writing under a
+    // reader would leave it a mix of old and new records.
+    if (file.TryLock() == platform::LockOutcome::InUse) {
+      Complain(err, board.userFile, "the board is in use by another program; try again when it has finished");
+      return kExitBoardFault;
+    }
+    return work(file);
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, board.userFile, shared::ERRHNDL(e.number()));
+    return kExitBoardFault;
+  }
+}
+
+}  // namespace boardusers
