@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "big_board.h"
+#include "floor_timing.h"
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
@@ -206,20 +207,6 @@ BENCHMARK(BM_FixerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the program's, and the counters give the floor's mean and how many times
 // the floor the program takes. Both run under the same load, one after the
 // other, so the ratio holds where the absolute figures move.
-
-using Clock = std::chrono::steady_clock;
-
-double Timed(const std::function<bool()>& run, benchmark::State& state, const char* what) {
-  auto start = Clock::now();
-  if (!run()) state.SkipWithError(what);
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void ReportFloor(benchmark::State& state, double programSeconds, double floorSeconds) {
-  auto n = static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floorSeconds / n * 1000.0;
-  state.counters["times_floor"] = floorSeconds > 0 ? programSeconds / floorSeconds : 0;
-}
 
 // corbiel without a terminal to its first key wait, where the end of its
 // input ends it: start-up, both passes over the users, the first record
