@@ -219,14 +219,7 @@ void BM_CorbielToFirstKeyWait(benchmark::State& state) {
   auto program = [&] { return RunSpawned({corbiel}, root).status == 0; };
   auto floor = [&] { return RunSpawned({"cat", users, users}, root).status == 0; };
   if (!program()) state.SkipWithError("corbiel did not start");
-  double programSeconds = 0, floorSeconds = 0;
-  for (auto _ : state) {
-    double t = Timed(program, state, "corbiel did not end with status 0");
-    programSeconds += t;
-    state.SetIterationTime(t);
-    floorSeconds += Timed(floor, state, "cat failed");
-  }
-  ReportFloor(state, programSeconds, floorSeconds);
+  TimeBesideFloor(state, program, floor, "corbiel did not end with status 0", "cat failed");
 }
 BENCHMARK(BM_CorbielToFirstKeyWait)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -262,14 +255,7 @@ void BM_VaskelAllRepaired(benchmark::State& state) {
     return RunSpawned({"cp", pristine.string(), copy.string()}, dir).status == 0 &&
            RunSpawned({"sync", copy.string()}, dir).status == 0;
   };
-  double programSeconds = 0, floorSeconds = 0;
-  for (auto _ : state) {
-    refresh();
-    double t = Timed(program, state, "vaskel did not end with status 0");
-    programSeconds += t;
-    state.SetIterationTime(t);
-    floorSeconds += Timed(floor, state, "cp or sync failed");
-  }
+  TimeBesideFloor(state, program, floor, "vaskel did not end with status 0", "cp or sync failed", refresh);
   // Every record was repaired: a second pass finds nothing to do, and the
   // file holds no call count below 1.
   std::ifstream in(users, std::ios::binary);
@@ -279,7 +265,6 @@ void BM_VaskelAllRepaired(benchmark::State& state) {
       state.SkipWithError("a record was left unrepaired");
       break;
     }
-  ReportFloor(state, programSeconds, floorSeconds);
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::remove(pristine, ec);

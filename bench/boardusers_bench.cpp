@@ -51,14 +51,7 @@ void BM_Boardusers(benchmark::State& state, std::vector<std::string> args) {
                .status == 0;
   };
   if (!program()) state.SkipWithError("boardusers did not end with status 0");
-  double programSeconds = 0, floorSeconds = 0;
-  for (auto _ : state) {
-    double t = Timed(program, state, "boardusers did not end with status 0");
-    programSeconds += t;
-    state.SetIterationTime(t);
-    floorSeconds += Timed(floor, state, "cat failed");
-  }
-  ReportFloor(state, programSeconds, floorSeconds);
+  TimeBesideFloor(state, program, floor, "boardusers did not end with status 0", "cat failed");
 }
 
 BENCHMARK_CAPTURE(BM_Boardusers, ListTable, std::vector<std::string>{"list"})
@@ -70,7 +63,7 @@ BENCHMARK_CAPTURE(BM_Boardusers, ExportJson, std::vector<std::string>{"export"})
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Boardusers, ExportCsv, std::vector<std::string>{"export", "--format", "csv"})
     ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Boardusers, ShowByName, std::vector<std::string>{"show", "nobody of that name"})
+BENCHMARK_CAPTURE(BM_Boardusers, ShowByName, std::vector<std::string>{"show", "john smith"})
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

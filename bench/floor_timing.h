@@ -24,4 +24,20 @@ inline void ReportFloor(benchmark::State& state, double programSeconds, double f
   state.counters["times_floor"] = floorSeconds > 0 ? programSeconds / floorSeconds : 0;
 }
 
+// Each iteration runs before (untimed, when given), then times program and
+// its floor one after the other; the benchmark's time is the program's.
+inline void TimeBesideFloor(benchmark::State& state, const std::function<bool()>& program,
+                            const std::function<bool()>& floor, const char* programFailed, const char* floorFailed,
+                            const std::function<void()>& before = {}) {
+  double programSeconds = 0, floorSeconds = 0;
+  for (auto _ : state) {
+    if (before) before();
+    double t = Timed(program, state, programFailed);
+    programSeconds += t;
+    state.SetIterationTime(t);
+    floorSeconds += Timed(floor, state, floorFailed);
+  }
+  ReportFloor(state, programSeconds, floorSeconds);
+}
+
 }  // namespace bigboard
