@@ -139,8 +139,8 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
     int64_t length = file.Length();
     int64_t whole = length / shared::UserRecord::kSize;
     int64_t tail = length % shared::UserRecord::kSize;
-    std::string buffer;
-    buffer.reserve(static_cast<size_t>(whole) * (format == "json" ? 900 : 600) + 4096);
+    ChunkedOutput output(out);
+    std::string& buffer = output.buffer;
     bool json = format == "json";
     if (json) {
       buffer += "{\"schema\":";
@@ -161,6 +161,7 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
         } else {
           AppendCsvUser(buffer, n, recs[k]);
         }
+        output.Pass();
       }
     });
     std::string tailBytes;
@@ -174,7 +175,7 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
       AppendHex(buffer, tailBytes);
       buffer += "\"}\n";
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    output.Flush();
     out.flush();
     if (tail > 0 && !json) {
       Complain(err, board.userFile, whole + 1,

@@ -152,14 +152,18 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
     }
   }
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& file) {
-    std::string buffer;
+    ChunkedOutput output(out);
+    std::string& buffer = output.buffer;
+    const size_t width = columns->size();
     // A table lines its columns up, so it knows every cell before it
-    // writes one; csv and json go out as they are made.
-    std::vector<std::string> cells;
-    std::vector<size_t> widths(columns->size());
-    for (size_t i = 0; i < columns->size(); ++i) widths[i] = (*columns)[i].name.size();
+    // writes one: they are kept end to end in one text. csv and json go
+    // out as they are made.
+    std::string cells;
+    std::vector<size_t> cellEnds;
+    std::vector<size_t> widths(width);
+    for (size_t i = 0; i < width; ++i) widths[i] = (*columns)[i].name.size();
     if (format == "csv") {
-      for (size_t i = 0; i < columns->size(); ++i) buffer += (i ? "," : "") + std::string((*columns)[i].name);
+      for (size_t i = 0; i < width; ++i) buffer += (i ? "," : "") + std::string((*columns)[i].name);
       buffer += "\r\n";
     }
     if (format == "json") buffer += "[";
@@ -172,13 +176,13 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
         if (!std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, rec); }))
           continue;
         if (format == "json") buffer += firstRow ? "\n{" : ",\n{";
-        for (size_t i = 0; i < columns->size(); ++i) {
+        for (size_t i = 0; i < width; ++i) {
           const Column& col = (*columns)[i];
           if (format == "table") {
-            cell.clear();
-            AppendCell(cell, col, n, rec);
-            widths[i] = std::max(widths[i], Utf8Width(cell));
-            cells.push_back(cell);
+            size_t from = cells.size();
+            AppendCell(cells, col, n, rec);
+            widths[i] = std::max(widths[i], Utf8Width(std::string_view(cells).substr(from)));
+            cellEnds.push_back(cells.size());
           } else if (format == "csv") {
             if (i) buffer += ",";
             cell.clear();
@@ -200,27 +204,36 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
         if (format == "csv") buffer += "\r\n";
         if (format == "json") buffer += "}";
         firstRow = false;
+        output.Pass();
       }
     });
     if (format == "json") buffer += firstRow ? "]\n" : "\n]\n";
     if (format == "table") {
-      // Numbers to the right, texts to the left, two blanks between.
+      // Numbers to the right, texts to the left, two blanks between, no
+      // blanks at the end of a line.
       auto row = [&](auto cellAt) {
-        std::string line;
-        for (size_t i = 0; i < columns->size(); ++i) {
+        size_t start = buffer.size();
+        for (size_t i = 0; i < width; ++i) {
           std::string_view text = cellAt(i);
-          std::string pad(widths[i] - Utf8Width(text), ' ');
-          if (i) line += "  ";
-          line += IsNumberColumn((*columns)[i]) ? pad + std::string(text) : std::string(text) + pad;
+          size_t pad = widths[i] - Utf8Width(text);
+          if (i) buffer.append(2, ' ');
+          if (IsNumberColumn((*columns)[i])) buffer.append(pad, ' ');
+          buffer += text;
+          if (!IsNumberColumn((*columns)[i])) buffer.append(pad, ' ');
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        buffer += line + "\n";
+        size_t last = buffer.find_last_not_of(' ');
+        buffer.resize(last == std::string::npos || last < start ? start : last + 1);
+        buffer += '\n';
+        output.Pass();
       };
       row([&](size_t i) { return (*columns)[i].name; });
-      for (size_t r = 0; r < cells.size(); r += columns->size())
-        row([&](size_t i) { return std::string_view(cells[r + i]); });
+      for (size_t r = 0; r < cellEnds.size(); r += width)
+        row([&](size_t i) {
+          size_t from = r + i == 0 ? 0 : cellEnds[r + i - 1];
+          return std::string_view(cells).substr(from, cellEnds[r + i] - from);
+        });
     }
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    output.Flush();
     out.flush();
     return kExitOk;
   });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <ostream>
 
 #include "platform/cp437.h"
 
@@ -93,10 +94,12 @@ size_t Utf8Width(std::string_view utf8) {
 
 void AppendHex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
+  size_t at = out.size();
+  out.resize(at + 2 * bytes.size());
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
+    out[at++] = kDigits[b >> 4];
+    out[at++] = kDigits[b & 15];
   }
 }
 
@@ -136,6 +139,15 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
     out.push_back(c);
   }
   out.push_back('"');
+}
+
+void ChunkedOutput::Pass() {
+  if (buffer.size() >= kChunk) Flush();
+}
+
+void ChunkedOutput::Flush() {
+  out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  buffer.clear();
 }
 
 }  // namespace boardusers

@@ -1,6 +1,7 @@
 #include "admin/user_fields.h"
 
 #include <array>
+#include <string_view>
 
 #include "admin/text_output.h"
 
@@ -109,10 +110,12 @@ std::string ValueText(const UserField& field, const shared::UserRecord& rec) {
 }
 
 bool StoredAsText(const UserField& field, const shared::UserRecord& rec) {
-  shared::TextField t{field.offset, field.size};
-  shared::UserRecord stored;
-  stored.StoreText(t, rec.FieldView(t));
-  return BytesOf(field, stored) == BytesOf(field, rec);
+  // Storing a text writes it, one NUL and blanks to the end of the field;
+  // a text that fills the field has no NUL, and is the field.
+  std::string_view bytes = BytesOf(field, rec);
+  size_t n = rec.FieldView({field.offset, field.size}).size();
+  if (n == bytes.size()) return true;
+  return bytes.find_first_not_of(' ', n + 1) == std::string_view::npos;
 }
 
 std::optional<DateRead> ReadDate(const UserField& field, const shared::UserRecord& rec) {
