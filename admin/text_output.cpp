@@ -56,14 +56,21 @@ std::optional<uint8_t> Cp437Byte(char32_t cp) {
 
 }  // namespace
 
+namespace {
+// Printable ASCII goes out as it is, a run at a time: most of a board's
+// texts are nothing else.
+bool Plain(unsigned char b) { return b >= 32 && b < 127; }
+}  // namespace
+
 void AppendUtf8(std::string& out, std::string_view cp437) {
   const auto& table = Table();
-  for (char c : cp437) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 128 && b >= 32 && b != 127)
-      out.push_back(c);
-    else
-      out += table.text[b];
+  for (size_t i = 0; i < cp437.size();) {
+    size_t run = i;
+    while (run < cp437.size() && Plain(static_cast<unsigned char>(cp437[run]))) ++run;
+    out.append(cp437.data() + i, run - i);
+    if (run == cp437.size()) return;
+    out += table.text[static_cast<unsigned char>(cp437[run])];
+    i = run + 1;
   }
 }
 
@@ -110,20 +117,24 @@ void AppendNumber(std::string& out, int64_t value) {
 }
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
+  static constexpr char kDigits[] = "0123456789abcdef";
   out.push_back('"');
-  for (char c : utf8) {
-    auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  for (size_t i = 0; i < utf8.size();) {
+    size_t run = i;
+    while (run < utf8.size() && utf8[run] != '"' && utf8[run] != '\\' && static_cast<unsigned char>(utf8[run]) >= 32)
+      ++run;
+    out.append(utf8.data() + i, run - i);
+    if (run == utf8.size()) break;
+    auto b = static_cast<unsigned char>(utf8[run]);
+    if (b == '"' || b == '\\') {
       out.push_back('\\');
-      out.push_back(c);
-    } else if (b < 32) {
-      static constexpr char kDigits[] = "0123456789abcdef";
+      out.push_back(static_cast<char>(b));
+    } else {
       out += "\\u00";
       out.push_back(kDigits[b >> 4]);
       out.push_back(kDigits[b & 15]);
-    } else {
-      out.push_back(c);
     }
+    i = run + 1;
   }
   out.push_back('"');
 }
