@@ -159,7 +159,12 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
     // writes one: they are kept end to end in one text. csv and json go
     // out as they are made.
     std::string cells;
-    std::vector<size_t> cellEnds;
+    std::vector<size_t> cellEnds, cellWidths;
+    if (format == "table") {
+      cells.reserve(static_cast<size_t>(file.Count()) * width * 12);
+      cellEnds.reserve(static_cast<size_t>(file.Count()) * width);
+      cellWidths.reserve(cellEnds.capacity());
+    }
     std::vector<size_t> widths(width);
     for (size_t i = 0; i < width; ++i) widths[i] = (*columns)[i].name.size();
     if (format == "csv") {
@@ -181,7 +186,8 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
           if (format == "table") {
             size_t from = cells.size();
             AppendCell(cells, col, n, rec);
-            widths[i] = std::max(widths[i], Utf8Width(std::string_view(cells).substr(from)));
+            cellWidths.push_back(Utf8Width(std::string_view(cells).substr(from)));
+            widths[i] = std::max(widths[i], cellWidths.back());
             cellEnds.push_back(cells.size());
           } else if (format == "csv") {
             if (i) buffer += ",";
@@ -211,11 +217,11 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
     if (format == "table") {
       // Numbers to the right, texts to the left, two blanks between, no
       // blanks at the end of a line.
-      auto row = [&](auto cellAt) {
+      auto row = [&](auto cellAt, auto widthAt) {
         size_t start = buffer.size();
         for (size_t i = 0; i < width; ++i) {
           std::string_view text = cellAt(i);
-          size_t pad = widths[i] - Utf8Width(text);
+          size_t pad = widths[i] - widthAt(i);
           if (i) buffer.append(2, ' ');
           if (IsNumberColumn((*columns)[i])) buffer.append(pad, ' ');
           buffer += text;
@@ -226,12 +232,14 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
         buffer += '\n';
         output.Pass();
       };
-      row([&](size_t i) { return (*columns)[i].name; });
+      row([&](size_t i) { return (*columns)[i].name; }, [&](size_t i) { return (*columns)[i].name.size(); });
       for (size_t r = 0; r < cellEnds.size(); r += width)
-        row([&](size_t i) {
-          size_t from = r + i == 0 ? 0 : cellEnds[r + i - 1];
-          return std::string_view(cells).substr(from, cellEnds[r + i] - from);
-        });
+        row(
+            [&](size_t i) {
+              size_t from = r + i == 0 ? 0 : cellEnds[r + i - 1];
+              return std::string_view(cells).substr(from, cellEnds[r + i] - from);
+            },
+            [&](size_t i) { return cellWidths[r + i]; });
     }
     output.Flush();
     out.flush();
