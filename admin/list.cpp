@@ -132,6 +132,113 @@ bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec) {
   return Compare(c.op, text, c.value);
 }
 
+namespace {
+
+// The characters a cell shows: a text's code page 437 bytes are one
+// character each, reserved bytes two hex digits each.
+size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec) {
+  if (c.field && c.field->kind == FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
+  if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
+  char digits[24];
+  return static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, NumberIn(c, record, rec)).ptr - digits);
+}
+
+struct Listing {
+  const shared::UserFile& file;
+  const std::vector<Column>& columns;
+  const std::vector<Condition>& conditions;
+
+  // visit(record, rec) for each user every condition holds for.
+  template <class Visit>
+  void ForEachListed(Visit&& visit) const {
+    shared::ForEachBatch(file, file.Count(), [&](int64_t first, auto recs) {
+      for (size_t k = 0; k < recs.size(); ++k) {
+        int64_t n = first + static_cast<int64_t>(k);
+        if (std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, recs[k]); }))
+          visit(n, recs[k]);
+      }
+    });
+  }
+
+  // Numbers to the right, texts to the left, two blanks between, no blanks
+  // at the end of a line. The columns' widths come from a first pass over
+  // the users, so that no cell is kept: reading the file twice costs less
+  // than holding every cell of a large board.
+  void Table(ChunkedOutput& output) const {
+    std::vector<size_t> widths;
+    for (const auto& c : columns) widths.push_back(c.name.size());
+    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
+      for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], CellWidth(columns[i], n, rec));
+    });
+    std::string& buffer = output.buffer;
+    auto row = [&](auto appendCell, auto widthOf) {
+      size_t start = buffer.size();
+      for (size_t i = 0; i < columns.size(); ++i) {
+        size_t pad = widths[i] - widthOf(i);
+        if (i) buffer.append(2, ' ');
+        bool right = IsNumberColumn(columns[i]);
+        if (right) buffer.append(pad, ' ');
+        appendCell(i);
+        if (!right) buffer.append(pad, ' ');
+      }
+      size_t last = buffer.find_last_not_of(' ');
+      buffer.resize(last == std::string::npos || last < start ? start : last + 1);
+      buffer += '\n';
+      output.Pass();
+    };
+    row([&](size_t i) { buffer += columns[i].name; }, [&](size_t i) { return columns[i].name.size(); });
+    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
+      row([&](size_t i) { AppendCell(buffer, columns[i], n, rec); },
+          [&](size_t i) { return CellWidth(columns[i], n, rec); });
+    });
+  }
+
+  void Csv(ChunkedOutput& output) const {
+    std::string& buffer = output.buffer;
+    for (size_t i = 0; i < columns.size(); ++i) buffer += (i ? "," : "") + std::string(columns[i].name);
+    buffer += "\r\n";
+    std::string cell;
+    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
+      for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) buffer += ",";
+        cell.clear();
+        AppendCell(cell, columns[i], n, rec);
+        AppendCsvField(buffer, cell);
+      }
+      buffer += "\r\n";
+      output.Pass();
+    });
+  }
+
+  void Json(ChunkedOutput& output) const {
+    std::string& buffer = output.buffer;
+    buffer += "[";
+    bool firstRow = true;
+    std::string cell;
+    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
+      buffer += firstRow ? "\n{" : ",\n{";
+      firstRow = false;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) buffer += ",";
+        AppendJsonString(buffer, columns[i].name);
+        buffer += ":";
+        if (IsNumberColumn(columns[i])) {
+          AppendCell(buffer, columns[i], n, rec);
+        } else {
+          cell.clear();
+          AppendCell(cell, columns[i], n, rec);
+          AppendJsonString(buffer, cell);
+        }
+      }
+      buffer += "}";
+      output.Pass();
+    });
+    buffer += firstRow ? "]\n" : "\n]\n";
+  }
+};
+
+}  // namespace
+
 int RunList(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
   auto options = ParseCommandOptions("list", args, {"--format", "--where", "--fields"}, err);
   if (!options) return kExitRefused;
@@ -153,94 +260,13 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
   }
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& file) {
     ChunkedOutput output(out);
-    std::string& buffer = output.buffer;
-    const size_t width = columns->size();
-    // A table lines its columns up, so it knows every cell before it
-    // writes one: they are kept end to end in one text. csv and json go
-    // out as they are made.
-    std::string cells;
-    std::vector<size_t> cellEnds, cellWidths;
-    if (format == "table") {
-      cells.reserve(static_cast<size_t>(file.Count()) * width * 12);
-      cellEnds.reserve(static_cast<size_t>(file.Count()) * width);
-      cellWidths.reserve(cellEnds.capacity());
-    }
-    std::vector<size_t> widths(width);
-    for (size_t i = 0; i < width; ++i) widths[i] = (*columns)[i].name.size();
-    if (format == "csv") {
-      for (size_t i = 0; i < width; ++i) buffer += (i ? "," : "") + std::string((*columns)[i].name);
-      buffer += "\r\n";
-    }
-    if (format == "json") buffer += "[";
-    bool firstRow = true;
-    std::string cell;
-    shared::ForEachBatch(file, file.Count(), [&](int64_t first, auto recs) {
-      for (size_t k = 0; k < recs.size(); ++k) {
-        int64_t n = first + static_cast<int64_t>(k);
-        const auto& rec = recs[k];
-        if (!std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, rec); }))
-          continue;
-        if (format == "json") buffer += firstRow ? "\n{" : ",\n{";
-        for (size_t i = 0; i < width; ++i) {
-          const Column& col = (*columns)[i];
-          if (format == "table") {
-            size_t from = cells.size();
-            AppendCell(cells, col, n, rec);
-            cellWidths.push_back(Utf8Width(std::string_view(cells).substr(from)));
-            widths[i] = std::max(widths[i], cellWidths.back());
-            cellEnds.push_back(cells.size());
-          } else if (format == "csv") {
-            if (i) buffer += ",";
-            cell.clear();
-            AppendCell(cell, col, n, rec);
-            AppendCsvField(buffer, cell);
-          } else {
-            if (i) buffer += ",";
-            AppendJsonString(buffer, col.name);
-            buffer += ":";
-            if (IsNumberColumn(col)) {
-              AppendCell(buffer, col, n, rec);
-            } else {
-              cell.clear();
-              AppendCell(cell, col, n, rec);
-              AppendJsonString(buffer, cell);
-            }
-          }
-        }
-        if (format == "csv") buffer += "\r\n";
-        if (format == "json") buffer += "}";
-        firstRow = false;
-        output.Pass();
-      }
-    });
-    if (format == "json") buffer += firstRow ? "]\n" : "\n]\n";
-    if (format == "table") {
-      // Numbers to the right, texts to the left, two blanks between, no
-      // blanks at the end of a line.
-      auto row = [&](auto cellAt, auto widthAt) {
-        size_t start = buffer.size();
-        for (size_t i = 0; i < width; ++i) {
-          std::string_view text = cellAt(i);
-          size_t pad = widths[i] - widthAt(i);
-          if (i) buffer.append(2, ' ');
-          if (IsNumberColumn((*columns)[i])) buffer.append(pad, ' ');
-          buffer += text;
-          if (!IsNumberColumn((*columns)[i])) buffer.append(pad, ' ');
-        }
-        size_t last = buffer.find_last_not_of(' ');
-        buffer.resize(last == std::string::npos || last < start ? start : last + 1);
-        buffer += '\n';
-        output.Pass();
-      };
-      row([&](size_t i) { return (*columns)[i].name; }, [&](size_t i) { return (*columns)[i].name.size(); });
-      for (size_t r = 0; r < cellEnds.size(); r += width)
-        row(
-            [&](size_t i) {
-              size_t from = r + i == 0 ? 0 : cellEnds[r + i - 1];
-              return std::string_view(cells).substr(from, cellEnds[r + i] - from);
-            },
-            [&](size_t i) { return cellWidths[r + i]; });
-    }
+    Listing listing{file, *columns, conditions};
+    if (format == "table")
+      listing.Table(output);
+    else if (format == "csv")
+      listing.Csv(output);
+    else
+      listing.Json(output);
     output.Flush();
     out.flush();
     return kExitOk;
