@@ -48,4 +48,15 @@ int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& 
   }
 }
 
+void WarnOfTornLastRecord(const shared::UserFile& file, std::string_view fileName, std::ostream& err) {
+  int64_t tail = file.Length() % shared::UserRecord::kSize;
+  if (tail == 0) return;
+  std::string have = "only " + std::to_string(tail) + " of its 256 bytes are in the file";
+  int64_t count = file.Count();
+  if (count * shared::UserRecord::kSize > file.Length())
+    Complain(err, fileName, count, have + "; the rest are read as zeros");
+  else
+    Complain(err, fileName, count + 1, have + "; it is left out, as the board leaves it out");
+}
+
 }  // namespace boardusers

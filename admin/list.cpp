@@ -259,6 +259,7 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
     }
   }
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& file) {
+    WarnOfTornLastRecord(file, board.userFile, err);
     ChunkedOutput output(out);
     Listing listing{file, *columns, conditions};
     if (format == "table")

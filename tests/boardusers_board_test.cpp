@@ -95,3 +95,29 @@ TEST(BoardusersBoardTest, AUserFileThatCannotBeReadIsAFaultNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardusersBoardTest, ATornLastRecordIsListedAsTheBoardCountsIt) {
+  struct Case {
+    size_t tail;
+    std::string records;  // as listed
+    std::string said;
+  };
+  const Case cases[] = {
+      {0, "name\r\nAnn Lee\r\n", ""},
+      {100, "name\r\nAnn Lee\r\n", ": record 2: only 100 of its 256 bytes are in the file; it is left out, as the board leaves it out\n"},
+      {200, "name\r\nAnn Lee\r\nBob\r\n", ": record 2: only 200 of its 256 bytes are in the file; the rest are read as zeros\n"},
+  };
+  for (const auto& c : cases) {
+    Board board({MakeUser("Ann Lee")});
+    std::string torn = board.usersBytes() + std::string("Bob\0", 4) + std::string(c.tail > 4 ? c.tail - 4 : 0, ' ');
+    board.dir.Write("MWORK/USERS.DAT", torn.substr(0, 256 + c.tail));
+    CommandRun run = RunCommand(RunList, board, {"--format", "csv", "--fields", "name"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.records) << c.tail;
+    EXPECT_EQ(run.err, c.said.empty() ? "" : "boardusers: " + board.userFile() + c.said) << c.tail;
+  }
+}
+
+}  // namespace
