@@ -92,13 +92,6 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
   return out;
 }
 
-size_t Utf8Width(std::string_view utf8) {
-  size_t n = 0;
-  for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 void AppendHex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   size_t at = out.size();

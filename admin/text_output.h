@@ -17,8 +17,6 @@ std::string Utf8FromCp437(std::string_view cp437);
 // A typed UTF-8 text as code page 437 bytes; nothing when it is not UTF-8
 // or holds a character the code page has not.
 std::optional<std::string> Cp437FromUtf8(std::string_view utf8);
-// Characters (not bytes) of a UTF-8 text, for lining up columns.
-size_t Utf8Width(std::string_view utf8);
 
 void AppendHex(std::string& out, std::string_view bytes);
 void AppendNumber(std::string& out, int64_t value);

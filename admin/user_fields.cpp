@@ -103,12 +103,6 @@ void AppendValueText(std::string& out, const UserField& field, const shared::Use
     AppendUtf8(out, rec.FieldView({field.offset, field.size}));
 }
 
-std::string ValueText(const UserField& field, const shared::UserRecord& rec) {
-  std::string out;
-  AppendValueText(out, field, rec);
-  return out;
-}
-
 bool StoredAsText(const UserField& field, const shared::UserRecord& rec) {
   // Storing a text writes it, one NUL and blanks to the end of the field;
   // a text that fills the field has no NUL, and is the field.

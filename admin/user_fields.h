@@ -43,10 +43,8 @@ inline bool IsText(const UserField& f) {
 int64_t NumberOf(const UserField& f, const shared::UserRecord& rec);
 // Every byte of the field.
 std::string_view BytesOf(const UserField& f, const shared::UserRecord& rec);
-// A text up to its NUL, decoded to UTF-8; a number as its digits; reserved
-// bytes as hex.
-std::string ValueText(const UserField& f, const shared::UserRecord& rec);
-// Appends the field's value as ValueText gives it.
+// Appends a text up to its NUL, decoded to UTF-8; a number as its digits;
+// reserved bytes as hex.
 void AppendValueText(std::string& out, const UserField& f, const shared::UserRecord& rec);
 // True when a text field's bytes are what storing its text writes (the
 // text, one NUL, blanks to the end): then the text alone gives them back.
