@@ -2,7 +2,14 @@
 // The board a command of boardusers works on: where its user file and its
 // main directory are, as DOS paths (or host paths), found from --board DIR or
 // from CORBIEL.CFG in the current directory as the editor finds them.
+#include <functional>
+#include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/record_file.h"
+#include "shared/user_file.h"
 
 namespace boardusers {
 
@@ -15,5 +22,23 @@ struct Board {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBoardFault = 1;  // a fault of the board's files (or check's findings)
 inline constexpr int kExitRefused = 2;     // a refused command line or value
+
+// The board from --board DIR (its MWORK\USERS.DAT), else from CORBIEL.CFG
+// in the current directory (entry 1 the user file, entry 2 the main
+// directory); nothing, after a message to err, when neither names one.
+std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err);
+
+// Opens the board's user file with access, takes its lock (a read lock on a
+// read-only open, a write lock otherwise) and runs work on it. A board in
+// use, a file that will not open and a failure while work reads or writes
+// it are each a message naming the file and status kExitBoardFault.
+int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& err,
+                 const std::function<int(shared::UserFile&)>& work);
+
+// A user file whose length is no whole number of records: the board counts
+// a last part of 128 bytes or more as a record (read with zeros for what
+// is missing) and drops a shorter one. Says which to err; nothing for a
+// sound file.
+void WarnOfTornLastRecord(const shared::UserFile& file, std::string_view fileName, std::ostream& err);
 
 }  // namespace boardusers

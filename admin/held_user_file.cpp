@@ -2,15 +2,19 @@
 
 #include <ostream>
 
+#include "admin/messages.h"
 #include "platform/errors.h"
 #include "shared/errhndl.h"
 #include "shared/file_tests.h"
 
 namespace boardusers {
 
-void ReportFault(std::ostream& err, std::string_view path, std::string_view text) {
-  err << path << ": " << text << '\n';
-}
+namespace {
+constexpr std::string_view kInUse =
+    "the board is in use by another program (the editor, the fixer or boardusers); try again when it has finished";
+}  // namespace
+
+void ReportFault(std::ostream& err, std::string_view path, std::string_view text) { Complain(err, path, text); }
 
 std::string FaultText(int runTimeError) {
   return shared::ERRHNDL(runTimeError) + " (run-time error " + std::to_string(runTimeError) + ")";
@@ -18,13 +22,13 @@ std::string FaultText(int runTimeError) {
 
 std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileAccess access, std::ostream& err) {
   if (!shared::FileExists(board.userFile)) {
-    ReportFault(err, board.userFile, "the user file is missing");
+    ReportFault(err, board.userFile, shared::ERRHNDL(platform::kFileNotFound));
     return std::nullopt;
   }
   try {
     shared::UserFile file(board.userFile, access);
     if (file.TryLock() == platform::LockOutcome::InUse) {
-      ReportFault(err, board.userFile, "in use by another program (the editor, the fixer or boardusers); try again when it has ended");
+      ReportFault(err, board.userFile, kInUse);
       return std::nullopt;
     }
     // A file system that keeps no locks leaves nothing to hold: the

@@ -16,7 +16,7 @@ namespace boardusers {
 // is in use, with the message (naming the file) written to err.
 std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileAccess access, std::ostream& err);
 
-// One line on err naming the file: "PATH: text".
+// One line on err naming the file: "boardusers: PATH: text".
 void ReportFault(std::ostream& err, std::string_view path, std::string_view text);
 // The message of a run-time error, as the board's programs word it.
 std::string FaultText(int runTimeError);

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "big_board.h"
+#include "floor_timing.h"
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
@@ -207,20 +208,6 @@ BENCHMARK(BM_FixerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the floor the program takes. Both run under the same load, one after the
 // other, so the ratio holds where the absolute figures move.
 
-using Clock = std::chrono::steady_clock;
-
-double Timed(const std::function<bool()>& run, benchmark::State& state, const char* what) {
-  auto start = Clock::now();
-  if (!run()) state.SkipWithError(what);
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void ReportFloor(benchmark::State& state, double programSeconds, double floorSeconds) {
-  auto n = static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floorSeconds / n * 1000.0;
-  state.counters["times_floor"] = floorSeconds > 0 ? programSeconds / floorSeconds : 0;
-}
-
 // corbiel without a terminal to its first key wait, where the end of its
 // input ends it: start-up, both passes over the users, the first record
 // screen. The backup is made before timing. Floor: cat of USERS.DAT twice,
@@ -232,14 +219,7 @@ void BM_CorbielToFirstKeyWait(benchmark::State& state) {
   auto program = [&] { return RunSpawned({corbiel}, root).status == 0; };
   auto floor = [&] { return RunSpawned({"cat", users, users}, root).status == 0; };
   if (!program()) state.SkipWithError("corbiel did not start");
-  double programSeconds = 0, floorSeconds = 0;
-  for (auto _ : state) {
-    double t = Timed(program, state, "corbiel did not end with status 0");
-    programSeconds += t;
-    state.SetIterationTime(t);
-    floorSeconds += Timed(floor, state, "cat failed");
-  }
-  ReportFloor(state, programSeconds, floorSeconds);
+  TimeBesideFloor(state, program, floor, "corbiel did not end with status 0", "cat failed");
 }
 BENCHMARK(BM_CorbielToFirstKeyWait)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -275,14 +255,7 @@ void BM_VaskelAllRepaired(benchmark::State& state) {
     return RunSpawned({"cp", pristine.string(), copy.string()}, dir).status == 0 &&
            RunSpawned({"sync", copy.string()}, dir).status == 0;
   };
-  double programSeconds = 0, floorSeconds = 0;
-  for (auto _ : state) {
-    refresh();
-    double t = Timed(program, state, "vaskel did not end with status 0");
-    programSeconds += t;
-    state.SetIterationTime(t);
-    floorSeconds += Timed(floor, state, "cp or sync failed");
-  }
+  TimeBesideFloor(state, program, floor, "vaskel did not end with status 0", "cp or sync failed", refresh);
   // Every record was repaired: a second pass finds nothing to do, and the
   // file holds no call count below 1.
   std::ifstream in(users, std::ios::binary);
@@ -292,7 +265,6 @@ void BM_VaskelAllRepaired(benchmark::State& state) {
       state.SkipWithError("a record was left unrepaired");
       break;
     }
-  ReportFloor(state, programSeconds, floorSeconds);
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::remove(pristine, ec);

@@ -30,31 +30,6 @@ std::string BareText(int64_t value) {
   return bare + std::string(13 - number.size(), ' ');
 }
 
-std::string HelpWord(int16_t level) {
-  switch (level) {
-    case 0: return "Novice      ";
-    case 1: return "Expert      ";
-    case 2: return "Super-Expert";
-    default: return "Beyond Help ";
-  }
-}
-
-std::string NetWord(int16_t status) {
-  switch (status) {
-    case 0: return "No      ";
-    case 1: return "Yes     ";
-    default: return "Unknown ";
-  }
-}
-
-std::string EditorWord(int16_t editor) {
-  switch (editor) {
-    case 1: return "Line Editor  ";
-    case 2: return "Full-Screen  ";
-    default: return "No Default  ";
-  }
-}
-
 void ResetUnknownEditor(shared::UserRecord& rec) {
   int16_t editor = rec.Get(f::DefaultEditor);
   if (editor < 0 || editor > 2) rec.Set(f::DefaultEditor, 0);

@@ -8,6 +8,7 @@
 #include "platform/line_file.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
+#include "shared/record_words.h"
 #include "shared/screen_helpers.h"
 
 namespace editor {
@@ -16,18 +17,6 @@ namespace {
 
 constexpr int kMenuLines = 15;
 constexpr const char* kMenuFile = "NWORK\\EXTPROT.MNU";
-
-std::string BuiltInName(int16_t value) {
-  switch (value) {
-    case 88: return "Xmodem";
-    case 75: return "Xmodem-1K";
-    case 89: return "Ymodem";
-    case 71: return "Ymodem-G";
-    case 90: return "Zmodem";
-    case 0: return "No Default";
-    default: return "Undetectable";
-  }
-}
 
 // Line k (1..15) of the menu; lines the file did not have are empty.
 const std::string& MenuLine(const EditorState& st, int k) {
@@ -45,15 +34,6 @@ void BuildKeys(EditorState& st) {
   st.ExtProtocolKeyCount = static_cast<int16_t>(k);
 }
 
-// The name runs from the third character to the first comma after it. A
-// line with no such comma has no marked end: its name is the rest of the
-// line rather than a failure.
-std::string NameInLine(const std::string& line) {
-  if (line.size() <= 2) return "";
-  size_t comma = line.find(',', 2);
-  return line.substr(2, comma == std::string::npos ? std::string::npos : comma - 2);
-}
-
 // The lookup once the file's presence is known.
 std::string NameOf(EditorState& st, bool menuPresent, int16_t value) {
   if (menuPresent) {
@@ -61,10 +41,10 @@ std::string NameOf(EditorState& st, bool menuPresent, int16_t value) {
     for (int j = 1; j <= st.ExtProtocolKeyCount; ++j) {
       const std::string& key = st.ExtProtocolKey[j];
       if (key.empty()) break;  // an empty line ends the part of the menu in use
-      if (static_cast<unsigned char>(key[0]) == value) return NameInLine(MenuLine(st, j));
+      if (static_cast<unsigned char>(key[0]) == value) return shared::ProtocolNameInLine(MenuLine(st, j));
     }
   }
-  return BuiltInName(value);
+  return shared::BuiltInProtocolName(value);
 }
 
 }  // namespace

@@ -291,8 +291,9 @@ TEST(BoardusersCheck, BoardInUseAndRefusedArguments) {
     Outcome o = Check(b);
     EXPECT_EQ(o.status, boardusers::kExitBoardFault);
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, b.usersPath() +
-                         ": in use by another program (the editor, the fixer or boardusers); try again when it has ended\n");
+    EXPECT_EQ(o.err, "boardusers: " + b.usersPath() +
+                         ": the board is in use by another program (the editor, the fixer or boardusers); try again "
+                         "when it has finished\n");
   }
   Outcome o = Check(b, {"--fix"});
   EXPECT_EQ(o.status, boardusers::kExitRefused);
@@ -301,7 +302,7 @@ TEST(BoardusersCheck, BoardInUseAndRefusedArguments) {
   std::filesystem::remove(b.dir.path() / boardbuilder::kUsersFile);
   o = Check(b);
   EXPECT_EQ(o.status, boardusers::kExitBoardFault);
-  EXPECT_EQ(o.err, b.usersPath() + ": the user file is missing\n");
+  EXPECT_EQ(o.err, "boardusers: " + b.usersPath() + ": File not found\n");
 }
 
 }  // namespace

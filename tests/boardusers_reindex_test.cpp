@@ -160,7 +160,7 @@ TEST(BoardusersReindex, WritesNoIndexForAFileTheBoardWouldNotTake) {
     b.SetUsers(c.change(b.Users()));
     Outcome o = Reindex(b);
     EXPECT_EQ(o.status, boardusers::kExitBoardFault) << c.what;
-    EXPECT_EQ(o.err, b.usersPath() + c.message) << c.what;
+    EXPECT_EQ(o.err, "boardusers: " + b.usersPath() + c.message) << c.what;
     EXPECT_EQ(o.out, "") << c.what;
     EXPECT_EQ(b.Index(), index) << c.what;
   }
@@ -175,8 +175,9 @@ TEST(BoardusersReindex, BoardInUseAndRefusedArguments) {
     ASSERT_EQ(reader.TryLock(), platform::LockOutcome::Locked);
     Outcome o = Reindex(b);
     EXPECT_EQ(o.status, boardusers::kExitBoardFault);
-    EXPECT_EQ(o.err, b.usersPath() +
-                         ": in use by another program (the editor, the fixer or boardusers); try again when it has ended\n");
+    EXPECT_EQ(o.err, "boardusers: " + b.usersPath() +
+                         ": the board is in use by another program (the editor, the fixer or boardusers); try again "
+                         "when it has finished\n");
     EXPECT_EQ(b.Index(), "");
   }
   Outcome o = Reindex(b, {"now"});

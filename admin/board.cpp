@@ -1,0 +1,60 @@
+#include "admin/board.h"
+
+#include <ostream>
+
+#include "admin/held_user_file.h"
+#include "admin/messages.h"
+#include "platform/errors.h"
+#include "platform/line_file.h"
+#include "shared/board_paths.h"
+#include "shared/errhndl.h"
+
+namespace boardusers {
+
+namespace {
+constexpr const char* kConfigFile = "CORBIEL.CFG";
+constexpr const char* kUserFileInMain = "MWORK\\USERS.DAT";
+}  // namespace
+
+std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
+  if (boardDir) return Board{shared::JoinDosPath(*boardDir, kUserFileInMain), *boardDir};
+  try {
+    // Lines are taken whole, as the editor takes them.
+    auto lines = platform::ReadLines(kConfigFile, 2);
+    if (lines.size() < 2 || lines[0].empty() || lines[1].empty()) {
+      Complain(err, kConfigFile, "names no user file and main directory (lines 1 and 2); name the board with --board DIR");
+      return std::nullopt;
+    }
+    return Board{lines[0], lines[1]};
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, kConfigFile, shared::ERRHNDL(e.number()) + "; name the board with --board DIR");
+    return std::nullopt;
+  }
+}
+
+int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& err,
+                 const std::function<int(shared::UserFile&)>& work) {
+  // Held for the whole command: the editor or the fixer writing under a
+  // reader would leave it a mix of old and new records.
+  std::optional<shared::UserFile> file = HoldUserFile(board, access, err);
+  if (!file) return kExitBoardFault;
+  try {
+    return work(*file);
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, board.userFile, shared::ERRHNDL(e.number()));
+    return kExitBoardFault;
+  }
+}
+
+void WarnOfTornLastRecord(const shared::UserFile& file, std::string_view fileName, std::ostream& err) {
+  int64_t tail = file.Length() % shared::UserRecord::kSize;
+  if (tail == 0) return;
+  std::string have = "only " + std::to_string(tail) + " of its 256 bytes are in the file";
+  int64_t count = file.Count();
+  if (count * shared::UserRecord::kSize > file.Length())
+    Complain(err, fileName, count, have + "; the rest are read as zeros");
+  else
+    Complain(err, fileName, count + 1, have + "; it is left out, as the board leaves it out");
+}
+
+}  // namespace boardusers

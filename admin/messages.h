@@ -1,0 +1,18 @@
+#pragma once
+// Every message of boardusers names the file it is about, and the record
+// when there is one, so that a sysop reading a cron job's mail knows where
+// to look.
+#include <cstdint>
+#include <iosfwd>
+#include <string_view>
+
+namespace boardusers {
+
+// "boardusers: FILE: TEXT"
+void Complain(std::ostream& err, std::string_view file, std::string_view text);
+// "boardusers: FILE: record N: TEXT"
+void Complain(std::ostream& err, std::string_view file, int64_t record, std::string_view text);
+// "boardusers: TEXT", for a command line that names no file yet.
+void ComplainOfUsage(std::ostream& err, std::string_view text);
+
+}  // namespace boardusers

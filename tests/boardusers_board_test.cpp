@@ -1,0 +1,124 @@
+// Which board a command works on, and the user file held for it: found from
+// --board or CORBIEL.CFG, locked against the other programs, and every
+// fault of it a message naming the file with status 1.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "admin/board.h"
+#include "support/board_fixture.h"
+#include "support/boardusers_run.h"
+
+namespace {
+
+using namespace testsupport;
+using boardusers::FindBoard;
+using boardusers::RunExport;
+using boardusers::RunList;
+using boardusers::RunShow;
+
+TEST(BoardusersBoardTest, TheBoardComesFromBoardDirOrFromTheSettingsFile) {
+  Board board({MakeUser("Ann Lee")});
+  std::ostringstream err;
+  auto given = FindBoard(std::string("C:\\DUNVIK"), err);
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->userFile, "C:\\DUNVIK\\MWORK\\USERS.DAT");
+  EXPECT_EQ(FindBoard(std::string("/srv/bbs/"), err)->userFile, "/srv/bbs/MWORK\\USERS.DAT");
+
+  board.dir.Write("CORBIEL.CFG", "C:\\DUNVIK\\MWORK\\USERS.DAT\r\nC:\\DUNVIK\r\n");
+  ChangeDir here(board.dir.path());
+  auto configured = FindBoard(std::nullopt, err);
+  ASSERT_TRUE(configured);
+  EXPECT_EQ(configured->userFile, "C:\\DUNVIK\\MWORK\\USERS.DAT");
+  EXPECT_EQ(configured->mainDir, "C:\\DUNVIK");
+  EXPECT_EQ(err.str(), "");
+
+  // The DOS path with its drive mapped, in whatever case the files have.
+  ScopedEnv drive("DOS_DRIVE_C", board.dir.str() + "/..");
+  std::filesystem::rename(board.dir.path(), board.dir.path().parent_path() / "DUNVIK");
+  std::filesystem::create_directory(board.dir.path());  // so that the fixture's removal finds its directory
+  CommandRun run = RunCommand(RunList, *configured, {"--format", "csv", "--fields", "name"});
+  std::filesystem::remove_all(board.dir.path().parent_path() / "DUNVIK");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "name\r\nAnn Lee\r\n");
+}
+
+TEST(BoardusersBoardTest, WithoutASettingsFileTheMessageSaysHowToNameTheBoard) {
+  TempDir empty;
+  ChangeDir here(empty.path());
+  std::ostringstream err;
+  EXPECT_FALSE(FindBoard(std::nullopt, err));
+  EXPECT_EQ(err.str(), "boardusers: CORBIEL.CFG: File not found; name the board with --board DIR\n");
+
+  empty.Write("CORBIEL.CFG", "C:\\ONLY\\USERS.DAT\r\n");
+  std::ostringstream short_err;
+  EXPECT_FALSE(FindBoard(std::nullopt, short_err));
+  EXPECT_NE(short_err.str().find("CORBIEL.CFG: names no user file and main directory"), std::string::npos);
+}
+
+TEST(BoardusersBoardTest, ABoardInUseIsRefusedNamingTheFile) {
+  Board board({MakeUser("Ann Lee")});
+  shared::UserFile editor(board.userFile());  // as the editor holds it, for writing
+  ASSERT_EQ(editor.TryLock(), platform::LockOutcome::Locked);
+  for (auto command : {RunList, RunExport}) {
+    CommandRun run = RunCommand(command, board);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "boardusers: " + board.userFile() +
+                           ": the board is in use by another program (the editor, the fixer or boardusers); try again "
+                           "when it has finished\n");
+  }
+  EXPECT_EQ(RunCommand(RunShow, board, {"1"}).status, 1);
+  editor.Close();
+  EXPECT_EQ(RunCommand(RunShow, board, {"1"}).status, 0);
+}
+
+TEST(BoardusersBoardTest, ReadersShareTheBoardWithOtherReaders) {
+  Board board({MakeUser("Ann Lee")});
+  shared::UserFile reader(board.userFile(), platform::FileAccess::ReadOnly);
+  ASSERT_EQ(reader.TryLock(), platform::LockOutcome::Locked);
+  EXPECT_EQ(RunCommand(RunList, board).status, 0);
+}
+
+TEST(BoardusersBoardTest, AUserFileThatCannotBeReadIsAFaultNamingIt) {
+  Board board({MakeUser("Ann Lee")});
+  std::string before = board.usersBytes();
+  boardusers::Board missing{board.mainDir() + "/MWORK/GONE.DAT", board.mainDir()};
+  CommandRun run = RunCommand(RunList, missing);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "boardusers: " + missing.userFile + ": File not found\n");
+
+  boardusers::Board directory{board.mainDir() + "/MWORK", board.mainDir()};
+  CommandRun dir = RunCommand(RunExport, directory);
+  EXPECT_EQ(dir.status, 1);
+  EXPECT_EQ(dir.err.find("boardusers: " + directory.userFile + ": "), 0u) << dir.err;
+  EXPECT_EQ(board.usersBytes(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardusersBoardTest, ATornLastRecordIsListedAsTheBoardCountsIt) {
+  struct Case {
+    size_t tail;
+    std::string records;  // as listed
+    std::string said;
+  };
+  const Case cases[] = {
+      {0, "name\r\nAnn Lee\r\n", ""},
+      {100, "name\r\nAnn Lee\r\n", ": record 2: only 100 of its 256 bytes are in the file; it is left out, as the board leaves it out\n"},
+      {200, "name\r\nAnn Lee\r\nBob\r\n", ": record 2: only 200 of its 256 bytes are in the file; the rest are read as zeros\n"},
+  };
+  for (const auto& c : cases) {
+    Board board({MakeUser("Ann Lee")});
+    std::string torn = board.usersBytes() + std::string("Bob\0", 4) + std::string(c.tail > 4 ? c.tail - 4 : 0, ' ');
+    board.dir.Write("MWORK/USERS.DAT", torn.substr(0, 256 + c.tail));
+    CommandRun run = RunCommand(RunList, board, {"--format", "csv", "--fields", "name"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.records) << c.tail;
+    EXPECT_EQ(run.err, c.said.empty() ? "" : "boardusers: " + board.userFile() + c.said) << c.tail;
+  }
+}
+
+}  // namespace

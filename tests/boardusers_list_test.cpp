@@ -1,0 +1,128 @@
+// list: which users --where picks, the columns --fields picks, and the
+// three forms of its output.
+#include <gtest/gtest.h>
+
+#include "support/board_fixture.h"
+#include "support/boardusers_run.h"
+#include "support/json_value.h"
+
+namespace {
+
+using namespace testsupport;
+namespace f = shared::fields;
+using boardusers::RunList;
+
+shared::UserRecord User(const std::string& name, int16_t level, const std::string& address) {
+  shared::UserRecord rec = MakeUser(name);
+  rec.Set(f::SecurityLevel, level);
+  rec.StoreText(f::Address, address);
+  return rec;
+}
+
+Board SmallBoard() {
+  return Board({User("Sysop", 255, "Topeka, Ks"), User("Ann Lee", 10, "Dover, De"), User("Bob Ray", 255, "Reno, Nv"),
+                User("Ed \x8E" "berg", -1, "Kiel, \"Nord\""), User("Zed", 32767, "Dover, Oh")});
+}
+
+// The record numbers of a csv list, one a line after the header.
+std::string RecordsListed(const CommandRun& run) {
+  std::string records;
+  for (size_t at = run.out.find("\r\n") + 2; at < run.out.size(); at = run.out.find("\r\n", at) + 2)
+    records += (records.empty() ? "" : " ") + run.out.substr(at, run.out.find_first_of(",\r", at) - at);
+  return records;
+}
+
+TEST(BoardusersListTest, WhereKeepsTheUsersForWhomEveryRuleHolds) {
+  Board board = SmallBoard();
+  struct Case {
+    std::vector<std::string> rules;
+    std::string records;
+  };
+  const Case cases[] = {
+      {{}, "1 2 3 4 5"},
+      {{"security_level=255"}, "1 3"},
+      {{"security_level = 255"}, "1 3"},
+      {{"security_level!=255"}, "2 4 5"},
+      {{"security_level<10"}, "4"},
+      {{"security_level<=10"}, "2 4"},
+      {{"security_level>255"}, "5"},
+      {{"security_level>=-1"}, "1 2 3 4 5"},
+      {{"record>3"}, "4 5"},
+      {{"address~dover"}, "2 5"},
+      {{"address~DOVER", "security_level>100"}, "5"},
+      {{"name=Ann Lee"}, "2"},
+      {{"name=ann lee"}, ""},  // = is exact; ~ is the case-blind one
+      {{"name~\u00c4b"}, "4"},  // the decoded text, as list shows it
+      {{"name<B"}, "2"},
+      {{"security_level~25"}, "1 3"},  // ~ looks for the digits
+      {{"address~\"nord\""}, "4"},
+      {{"name=Nobody"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--format", "csv", "--fields", "record"};
+    for (const auto& rule : c.rules) {
+      args.push_back("--where");
+      args.push_back(rule);
+    }
+    CommandRun run = RunCommand(RunList, board, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RecordsListed(run), c.records) << (c.rules.empty() ? "" : c.rules[0]);
+  }
+}
+
+TEST(BoardusersListTest, TheTableLinesUpTheDefaultColumns) {
+  Board board({User("Sysop", 255, "Topeka, Ks"), User("Ed \x8E" "berg", -1, "Kiel")});
+  CommandRun run = RunCommand(RunList, board);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "record  name      address     security_level  call_count  last_call\n"
+            "     1  Sysop     Topeka, Ks             255           5  06-14-95 14:35\n"
+            "     2  Ed \u00c4berg  Kiel                    -1           5  06-14-95 14:35\n");
+}
+
+TEST(BoardusersListTest, FieldsPicksTheColumnsOfEachForm) {
+  Board board = SmallBoard();
+  CommandRun csv = RunCommand(RunList, board, {"--format=csv", "--fields=name,address,locked_out", "--where", "record=4"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "name,address,locked_out\r\nEd \u00c4berg,\"Kiel, \"\"Nord\"\"\",0\r\n");
+
+  CommandRun json = RunCommand(RunList, board, {"--format", "json", "--fields", "record,name,security_level"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  JsonValue users = ParseJson(json.out);
+  ASSERT_EQ(users.array().size(), 5u);
+  EXPECT_EQ(users.array()[3]["name"].text(), "Ed \u00c4berg");
+  EXPECT_EQ(users.array()[3]["security_level"].number(), -1);
+  EXPECT_EQ(users.array()[4]["record"].number(), 5);
+  EXPECT_EQ(users.array()[4].object().size(), 3u);
+
+  CommandRun none = RunCommand(RunList, board, {"--format", "json", "--where", "record>9"});
+  EXPECT_EQ(ParseJson(none.out).array().size(), 0u);
+}
+
+TEST(BoardusersListTest, RefusedCommandLinesNameWhatIsWrong) {
+  Board board = SmallBoard();
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--where", "level=1"}, "--where \"level=1\" is not FIELD OP VALUE"},
+      {{"--where", "security_level 255"}, "is not FIELD OP VALUE"},
+      {{"--where", "security_level=high"}, "security_level is a number, and \"high\" is none"},
+      {{"--where", "call_count>=1x"}, "call_count is a number"},
+      {{"--fields", "name,age"}, "no field \"age\""},
+      {{"--fields", ""}, "no field \"\""},
+      {{"--format", "xml"}, "no format xml (table, csv, json)"},
+      {{"--sort", "name"}, "unknown option --sort"},
+      {{"--where"}, "--where needs a value"},
+      {{"Sysop"}, "takes no Sysop"},
+  };
+  for (const auto& c : cases) {
+    CommandRun run = RunCommand(RunList, board, c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "support/boardusers_run.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace testsupport {
+
+CommandRun RunCommand(CommandFn command, const boardusers::Board& board, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  CommandRun run;
+  run.status = command(board, args, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+CommandRun RunCommand(CommandFn command, const Board& board, const std::vector<std::string>& args) {
+  return RunCommand(command, boardusers::Board{board.userFile(), board.mainDir()}, args);
+}
+
+CommandRun RunProgram(const std::string& dir, const std::string& args) {
+  TempDir scratch;
+  std::string out = scratch.str() + "/out", err = scratch.str() + "/err";
+  std::string cmd = "cd '" + dir + "' && '" BOARDUSERS_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
+  int raw = std::system(cmd.c_str());
+  CommandRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFileBytes(out);
+  run.err = ReadFileBytes(err);
+  return run;
+}
+
+}  // namespace testsupport
