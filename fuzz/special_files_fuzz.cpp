@@ -35,8 +35,8 @@ using namespace fuzzsupport;
 
 namespace {
 
-const char* const kPlaces[] = {kUsersFile,    kConfigFile,   kMenuFile, kFileAreasFile,
-                               kMsgConfsFile, "BOARD/MWORK/F0001.USR", kIndexFile};
+const std::string kPlaces[] = {kUsersFile,    kConfigFile,   kMenuFile, kFileAreasFile,
+                               kMsgConfsFile, "Board/MWORK/F0001.USR", kIndexFile};
 constexpr size_t kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
 
 enum Kind { Fifo, Directory, Socket, ZeroDevice, LinkToZero, LinkToNull, LinkToProcStatus, LinkToProcVersion, kKinds };
