@@ -11,11 +11,11 @@
 
 namespace fuzzsupport {
 
-// Where the board's files stand in the sandbox. CORBIEL.CFG names the user
-// file by drive F: in other cases than the directory holds, as a DOS sysop
-// wrote; the main directory it names as the directory is spelt, so that the
-// files the key streams open at every list row (the access files) are found
-// as written, without a scan of the directory each time.
+// Where the board's files stand in the sandbox. CORBIEL.CFG names them by
+// drive F: as the directories spell them, so that the files every start-up
+// and every list row open are found as written, without a scan of a
+// directory each time; names in other cases, as a DOS sysop writes them,
+// are left to the targets of the paths and the configuration.
 inline const std::string kConfigFile = boardbuilder::kConfigFile;
 inline const std::string kBoardDir = "Board/";
 inline const std::string kUsersFile = kBoardDir + boardbuilder::kUsersFile;
