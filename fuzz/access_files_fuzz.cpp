@@ -13,8 +13,8 @@ using namespace fuzzsupport;
 
 namespace {
 // The access files the input gives, after the flag byte and before the keys.
-const char* const kFuzzedFiles[] = {"BOARD/MWORK/F0001.USR", "BOARD/MWORK/F0003.USR", "BOARD/MWORK/F0005.USR",
-                                    "BOARD/MWORK/M0002.LMR", "BOARD/MWORK/M0005.LMR"};
+const char* const kFuzzedFiles[] = {"Board/MWORK/F0001.USR", "Board/MWORK/F0003.USR", "Board/MWORK/F0005.USR",
+                                    "Board/MWORK/M0002.LMR", "Board/MWORK/M0005.LMR"};
 constexpr size_t kFiles = sizeof kFuzzedFiles / sizeof kFuzzedFiles[0];
 }  // namespace
 

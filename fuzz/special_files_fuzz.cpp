@@ -36,7 +36,7 @@ using namespace fuzzsupport;
 namespace {
 
 const std::string kPlaces[] = {kUsersFile,    kConfigFile,   kMenuFile, kFileAreasFile,
-                               kMsgConfsFile, "BOARD/MWORK/F0001.USR", kIndexFile};
+                               kMsgConfsFile, "Board/MWORK/F0001.USR", kIndexFile};
 constexpr size_t kPlaceCount = sizeof kPlaces / sizeof kPlaces[0];
 
 enum Kind { Fifo, Directory, Socket, ZeroDevice, LinkToZero, LinkToNull, LinkToProcStatus, LinkToProcVersion, kKinds };

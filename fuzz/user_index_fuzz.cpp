@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool noIndex = params[4] & 1;
 
   Files files;
-  files["BOARD/MWORK/.keep"] = "";
+  files["Board/MWORK/.keep"] = "";
   if (!noIndex) files[kIndexFile] = before;
   ResetTo(files);
   fs::path host = fs::path(SandboxDir()) / kIndexFile;

@@ -73,6 +73,22 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
     i = j;
   }
 
+  // A path that exists as written resolves to itself: the kernel's walk to
+  // its end passed every directory on the way, so each component would be
+  // found as written too. One lookup then, where the walk below takes one
+  // per component; most paths a board's programs name are of this kind.
+  if (!parts.empty()) {
+    std::string written = base;
+    for (std::string_view part : parts) {
+      if (!written.empty() && written.back() != '/') written += '/';
+      written += part;
+    }
+    if (EntryExists(written)) {
+      if (trailingSeparator) written += '/';
+      return written;
+    }
+  }
+
   // Once a component is missing, nothing below it can exist: the rest is
   // kept as written.
   bool searching = true;

@@ -48,21 +48,23 @@ bool OnKernelFileSystem(int fd) {
 // The descriptor as a board file: its type judged on the descriptor itself,
 // so that nothing can be put in its place between a test and the open. 0
 // when it is one (and reads and writes as a plain file again), ENOENT when
-// it is none, or the errno of a call that failed.
-int KeepAsRegular(int fd) {
+// it is none, or the errno of a call that failed. openFlags are those it
+// was opened with: F_SETFL takes only the status flags among them, and
+// keeps the ones the kernel set itself, so the flags need not be asked for.
+int KeepAsRegular(int fd, int openFlags) {
   struct stat st;
   if (fstat(fd, &st) != 0) return errno;
   if (!S_ISREG(st.st_mode) || OnKernelFileSystem(fd)) return ENOENT;
-  int fl = fcntl(fd, F_GETFL);
-  if (fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) return errno;
+  if (fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK) != 0) return errno;
   return 0;
 }
 }  // namespace
 
 int OpenRegular(const std::string& hostPath, int flags) {
   int fd;
+  const int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   do {
-    fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = open(hostPath.c_str(), openFlags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     // Only a directory opened for writing, a socket, a FIFO opened for
@@ -71,7 +73,7 @@ int OpenRegular(const std::string& hostPath, int flags) {
     if (errno == EISDIR || errno == ENXIO || errno == ENODEV) errno = ENOENT;
     return -1;
   }
-  if (int err = KeepAsRegular(fd)) {
+  if (int err = KeepAsRegular(fd, openFlags)) {
     ::close(fd);
     errno = err;
     return -1;

@@ -67,7 +67,7 @@ Files MakeDefaultBoard() {
     f[AccessFile(false, k)] = bytes;
   }
   f[kMenuFile] = "Q Quick Send,qs.bat\r\nA Alpha Protocol,ap.bat\r\n\r\nZ Never Reached,z.bat\r\n";
-  f[kConfigFile] = boardbuilder::ConfigFile("F:\\board\\MWORK\\users.dat", kMainDirDos);
+  f[kConfigFile] = boardbuilder::ConfigFile("F:\\Board\\MWORK\\USERS.DAT", kMainDirDos);
   return f;
 }
 

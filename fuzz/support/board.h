@@ -12,9 +12,12 @@
 namespace fuzzsupport {
 
 // Where the board's files stand in the sandbox. CORBIEL.CFG names them by
-// drive F: in other cases than the directory holds, as a DOS sysop wrote.
+// drive F: as the directories spell them, so that the files every start-up
+// and every list row open are found as written, without a scan of a
+// directory each time; names in other cases, as a DOS sysop writes them,
+// are left to the targets of the paths and the configuration.
 inline const std::string kConfigFile = boardbuilder::kConfigFile;
-inline const std::string kBoardDir = "BOARD/";
+inline const std::string kBoardDir = "Board/";
 inline const std::string kUsersFile = kBoardDir + boardbuilder::kUsersFile;
 inline const std::string kBackupFile = kBoardDir + boardbuilder::kBackupFile;
 inline const std::string kIndexFile = kBoardDir + boardbuilder::kIndexFile;
@@ -31,7 +34,7 @@ std::string UserFileBytes(const std::vector<shared::UserRecord>& users);
 using ConfDef = boardbuilder::Conference;
 std::string FileAreaBytes(const std::vector<ConfDef>& defs);
 std::string MsgConfBytes(const std::vector<ConfDef>& defs);
-// "BOARD/MWORK/F0007.USR" / "BOARD/MWORK/M0007.LMR".
+// "Board/MWORK/F0007.USR" / "Board/MWORK/M0007.LMR".
 std::string AccessFile(bool fileKind, int number);
 
 // Six users (one with an editor value the board does not know, two of the

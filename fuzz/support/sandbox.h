@@ -16,7 +16,7 @@ struct ChangedPaths;
 // Host path of the sandbox, without a trailing "/".
 const std::string& SandboxDir();
 
-// Files by their path under the sandbox ("BOARD/MWORK/USERS.DAT").
+// Files by their path under the sandbox ("Board/MWORK/USERS.DAT").
 using Files = std::map<std::string, std::string>;
 
 void WriteFile(const std::string& rel, std::string_view bytes);
