@@ -210,6 +210,22 @@ int ListShown(const platform::Screen& s) {
   return -1;
 }
 
+// A name stands from column 15. The menu blanks the eight columns at
+// (8,38) where an empty list's "None" stands before it asks which kind to
+// change, whatever the list shows there: a long name on row 8 may have lost
+// those columns until the list is drawn again.
+bool ShowsNameAt(const platform::Screen& s, int row, std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    int col = 15 + static_cast<int>(i);
+    if (col > platform::kCols) return false;
+    uint8_t shown = s.at(row, col).ch;
+    if (shown == static_cast<uint8_t>(name[i])) continue;
+    if (row == 8 && col >= 38 && col <= 45 && shown == ' ') continue;
+    return false;
+  }
+  return true;
+}
+
 void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKind, const Files& files, int64_t user) {
   const shared::ConfFileLayout& layout = shared::LayoutOf(fileKind ? shared::ConfKind::File : shared::ConfKind::Msg);
   const std::string* defs = Find(files, fileKind ? kFileAreasFile : kMsgConfsFile);
@@ -227,7 +243,7 @@ void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKin
   def.resize(static_cast<size_t>(layout.definitionSize), '\0');
   Require(Int16At(def, static_cast<size_t>(layout.privateFlagAt)) == 1, "a list shows a conference that is not private");
   std::string name = shared::ConfNameText(def.substr(static_cast<size_t>(layout.confNameAt), shared::kConfNameSize));
-  if (!name.empty()) Require(ShowsAt(s, row, 15, name), "a list shows the wrong name");
+  if (!name.empty()) Require(ShowsNameAt(s, row, name), "a list shows the wrong name");
 
   const std::string* access = Find(files, AccessFile(fileKind, static_cast<int>(number)));
   std::string_view want = "       ";
