@@ -10,7 +10,7 @@ e2e_init "$1"
 
 board=$E2E_TMP/board
 "$E2E_BUILD/mkboard" "$board" --users 20 --seed 7 >/dev/null
-sums() { (cd "$board" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+sums() { e2e_sums "$board"; }
 
 # wait_gone text: waits until the text has left the screen (a message's
 # wait is over).
@@ -28,10 +28,8 @@ before=$(sums)
 # Not through the FIFO's writer: the terminal's server would keep it open.
 e2e_start -C "$board" "$E2E_BUILD/corbiel" 3>&-
 e2e_expect_eq "$(e2e_wait_exit)" 1 "exit status of the second editor"
-e2e_wait_for "USERS.DAT is in use by another program."
 # Centred: 39 characters from column 20, 23 from column 28.
-e2e_expect_row 12 "                   USERS.DAT is in use by another program."
-e2e_expect_row 13 "                           Close it and try again."
+e2e_expect_in_use_screen
 row12=$(e2e_screen_colour | sed -n 12p)
 grep -qE $'\e\\[(91|38;5;9)m(\e\\[[0-9;]*m)*USERS.DAT is in use' <<<"$row12" \
   || e2e_fail "the first line is not light red: $(cat -v <<<"$row12")"

@@ -153,3 +153,20 @@ e2e_expect_row() {
 e2e_expect_eq() {
   [ "$1" = "$2" ] || e2e_fail "${3:-value}: expected \"$2\", got \"$1\""
 }
+
+# e2e_sums dir [path...]: a checksum line for every file under the paths
+# (the whole directory when none is given), in a fixed order, so that a
+# board's files can be compared before and after.
+e2e_sums() {
+  local dir=$1
+  shift
+  (cd "$dir" && find "${@:-.}" -type f -print0 | sort -z | xargs -0 md5sum)
+}
+
+# The screen a program shows when another holds the board's user file,
+# centred on rows 12 and 13.
+e2e_expect_in_use_screen() {
+  e2e_wait_for "USERS.DAT is in use by another program."
+  e2e_expect_row 12 "                   USERS.DAT is in use by another program."
+  e2e_expect_row 13 "                           Close it and try again."
+}

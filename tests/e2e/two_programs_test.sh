@@ -9,7 +9,7 @@ e2e_init "$1"
 # call counts below 1, so a fixer that got through would write.
 board() { "$E2E_BUILD/mkboard" "$1" --users 40 --seed 11 >/dev/null; }
 # The data files only: CORBIEL.CFG names the board's own directory.
-sums() { (cd "$1" && find MWORK NWORK -type f -print0 | sort -z | xargs -0 md5sum); }
+sums() { e2e_sums "$1" MWORK NWORK; }
 board "$E2E_TMP/expected"
 (cd "$E2E_TMP/expected" && "$E2E_BUILD/vaskel" . </dev/null >/dev/null)
 fixed=$(sums "$E2E_TMP/expected")
@@ -26,9 +26,7 @@ refused() {
   shift
   e2e_start -C "$board" "$@"
   e2e_expect_eq "$(e2e_wait_exit)" 1 "exit status of $what"
-  e2e_wait_for "USERS.DAT is in use by another program."
-  e2e_expect_row 12 "                   USERS.DAT is in use by another program."
-  e2e_expect_row 13 "                           Close it and try again."
+  e2e_expect_in_use_screen
 }
 
 # --- A fixer at work, held in its flush: a second fixer and an editor are
