@@ -315,14 +315,15 @@ void AreaList::ChangeDialog() {
   // A valid choice is a whole number of the list, so the name is formed
   // from the number whatever way it was typed (7, 07, " 7").
   auto number = static_cast<int64_t>(shared::NumericValue(text));
-  auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
+  shared::BoardPaths paths = BoardPathsOf(st_);
+  auto access = ReadAccess(paths, k_.kind, number, st_.CurrentRecord);
   if (!access) FatalError(st_, kNoBoardFile);
   int16_t value = access->Access();
   if (value == 1)
     access->SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     access->SetAccess(1);
-  AccessWrite written = WriteAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord, *access);
+  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, *access);
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {

@@ -1,6 +1,5 @@
 #include "editor/identity_editors.h"
 
-#include <algorithm>
 #include <string>
 
 #include "editor/bkinput.h"
