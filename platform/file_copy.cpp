@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "platform/dos_path.h"
@@ -57,11 +56,6 @@ ssize_t WriteBlock(int fd, const char* buf, size_t n, off_t offset) {
   return static_cast<ssize_t>(out.stored);
 }
 
-int SyncFile(int fd) {
-  if (int err = faults::Take(faults::Op::Sync)) return err > 0 ? err : EIO;
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 // The copy holds the passwords: the accounts that may read the user file
 // may read it, no others. Without the user file's group, its group bits go.
 int ProtectLikeSource(int fd, const struct stat& info) {
@@ -90,7 +84,7 @@ int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   }
   // A full disk or a bad device may only show when the data reach the
   // device; a backup that is not on the disk must not count as made.
-  if (int err = SyncFile(dst.fd())) return err;
+  if (int err = hostfile::SyncFile(dst.fd())) return err;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;

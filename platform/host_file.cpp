@@ -119,6 +119,11 @@ WriteOutcome WriteAt(int fd, const void* buf, size_t size, off_t offset) {
   return {done, 0};
 }
 
+int SyncFile(int fd) {
+  if (int injected = faults::Take(faults::Op::Sync)) return injected > 0 ? injected : EIO;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 void Fail(int err) { throw RunTimeError(ErrorNumberForErrno(err)); }
 
 }  // namespace platform::hostfile

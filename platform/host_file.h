@@ -42,6 +42,10 @@ struct WriteOutcome {
 // write: an error stores nothing, a short write stores half and stops.
 WriteOutcome WriteAt(int fd, const void* buf, size_t size, off_t offset);
 
+// Flushes a new file's data and size to the device: 0, or the errno of the
+// flush. An injected fault stands for the flush.
+int SyncFile(int fd);
+
 // Throws the RunTimeError for a failed host call other than an open.
 [[noreturn]] void Fail(int err);
 

@@ -22,6 +22,17 @@ bool AllDigits(std::string_view s) {
     if (c < '0' || c > '9') return false;
   return true;
 }
+
+// True when entry is one of the temporary names TempFile makes for name:
+// name + ".tmp" + digits + "-" + digits.
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTempMark.size() || entry.substr(0, name.size()) != name) return false;
+  std::string_view rest = entry.substr(name.size());
+  if (rest.substr(0, kTempMark.size()) != kTempMark) return false;
+  rest.remove_prefix(kTempMark.size());
+  size_t dash = rest.find('-');
+  return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
+}
 }  // namespace
 
 PathParts SplitPath(const std::string& hostPath) {
@@ -62,15 +73,6 @@ bool NameTaken(std::string_view dosPath) {
   if (!host || host->empty()) return false;
   struct stat st;
   return ::lstat(host->c_str(), &st) == 0;
-}
-
-bool IsTemporaryNameOf(std::string_view entry, std::string_view name) {
-  if (entry.size() <= name.size() + kTempMark.size() || entry.substr(0, name.size()) != name) return false;
-  std::string_view rest = entry.substr(name.size());
-  if (rest.substr(0, kTempMark.size()) != kTempMark) return false;
-  rest.remove_prefix(kTempMark.size());
-  size_t dash = rest.find('-');
-  return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
 }
 
 void RemoveLeftovers(int dirFd, const std::string& name) {

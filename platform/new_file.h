@@ -56,10 +56,6 @@ class TempFile {
 // never created anew.
 bool NameTaken(std::string_view dosPath);
 
-// True when entry is one of the temporary names TempFile makes for name:
-// name + ".tmp" + digits + "-" + digits.
-bool IsTemporaryNameOf(std::string_view entry, std::string_view name);
-
 // Removes the temporary files for name that an interrupted earlier run left
 // in dirFd: only entries of exactly that pattern, and only regular files.
 void RemoveLeftovers(int dirFd, const std::string& name);

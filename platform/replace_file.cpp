@@ -30,8 +30,7 @@ void WriteAll(int fd, std::string_view bytes) {
 }
 
 void Flush(int fd) {
-  if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
-  if (::fsync(fd) != 0) hostfile::Fail(errno);
+  if (int err = hostfile::SyncFile(fd)) hostfile::Fail(err);
 }
 
 // The file that a name stands for: the name itself, or the file its
