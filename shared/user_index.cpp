@@ -59,25 +59,24 @@ constexpr int64_t kMostEntries = 32767;
 }  // namespace
 
 std::optional<std::string> ReadIndexFile(const std::string& path) {
-  using platform::FileAccess;
-  platform::RecordFile probe;
+  platform::RecordFile index;
   try {
     // Read only: a new index is written by ReplaceFile, not through this.
-    probe = platform::RecordFile(path, kIndexEntrySize, FileAccess::ReadOnly);
+    index = platform::RecordFile(path, kIndexEntrySize, platform::FileAccess::ReadOnly);
   } catch (const platform::RunTimeError& e) {
     // A board without an index gets none from us: creating one here would
     // hold a single entry and send the board's look-ups astray.
-    if (e.number() == 53) return std::nullopt;
+    if (e.number() == platform::kFileNotFound) return std::nullopt;
     throw;
   }
-  int64_t length = probe.Length();
+  int64_t length = index.Length();
   // The count is a 16-bit number, as the start-up's counts are.
   if (RoundedCount(length, kIndexEntrySize) > kMostEntries) throw platform::RunTimeError(platform::kOverflow);
-  std::string bytes(static_cast<size_t>(length), '\0');
-  if (length > 0) {
-    platform::RecordFile whole(path, static_cast<size_t>(length), FileAccess::ReadOnly);
-    whole.Read(1, reinterpret_cast<uint8_t*>(bytes.data()));
-  }
+  // Whole entries up to and over a torn last one, then cut to the length.
+  const int64_t entries = (length + kIndexEntrySize - 1) / kIndexEntrySize;
+  std::string bytes(static_cast<size_t>(entries * kIndexEntrySize), '\0');
+  index.ReadRange(1, entries, reinterpret_cast<uint8_t*>(bytes.data()));
+  bytes.resize(static_cast<size_t>(length));
   return bytes;
 }
 
