@@ -28,6 +28,9 @@ inline constexpr int kExitRefused = 2;     // a refused command line or value
 // directory); nothing, after a message to err, when neither names one.
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err);
 
+// The message of a run-time error, as the board's programs word it.
+std::string FaultText(int runTimeError);
+
 // Opens the board's user file with access, takes its lock (a read lock on a
 // read-only open, a write lock otherwise) and runs work on it. A board in
 // use, a file that will not open and a failure while work reads or writes
