@@ -44,6 +44,8 @@ std::string FaultText(int runTimeError) {
   return shared::ERRHNDL(runTimeError) + " (run-time error " + std::to_string(runTimeError) + ")";
 }
 
+std::string IndexFile(const Board& board) { return shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX"); }
+
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
   if (boardDir) return Board{shared::JoinDosPath(*boardDir, kUserFileInMain), *boardDir};
   try {

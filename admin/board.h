@@ -23,6 +23,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBoardFault = 1;  // a fault of the board's files (or check's findings)
 inline constexpr int kExitRefused = 2;     // a refused command line or value
 
+// The board's user index, MWORK\USERS.IDX under its main directory.
+std::string IndexFile(const Board& board);
+
 // The board from --board DIR (its MWORK\USERS.DAT), else from CORBIEL.CFG
 // in the current directory (entry 1 the user file, entry 2 the main
 // directory); nothing, after a message to err, when neither names one.

@@ -12,7 +12,6 @@
 #include "admin/messages.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
-#include "shared/board_paths.h"
 #include "shared/field_rules.h"
 #include "shared/user_file.h"
 
@@ -229,7 +228,7 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
     return kExitRefused;
   }
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& users) {
-    const std::string indexPath = shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX");
+    const std::string indexPath = IndexFile(board);
     Report report;
     std::string_view reading = board.userFile;  // the file a fault is about
     try {

@@ -7,7 +7,6 @@
 #include "admin/messages.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
-#include "shared/board_paths.h"
 #include "shared/user_index.h"
 
 namespace boardusers {
@@ -23,7 +22,7 @@ int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ost
   }
   // The write lock: nobody may change a name while the index is rebuilt.
   return WithUserFile(board, platform::FileAccess::ReadWrite, err, [&](shared::UserFile& users) {
-    const std::string indexPath = shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX");
+    const std::string indexPath = IndexFile(board);
     std::string_view writing = board.userFile;  // the file a fault is about
     try {
       // No index is written for a file the board would not take (a program,
