@@ -2,19 +2,49 @@
 
 #include <ostream>
 
-#include "admin/held_user_file.h"
 #include "admin/messages.h"
 #include "platform/errors.h"
 #include "platform/line_file.h"
 #include "shared/board_paths.h"
 #include "shared/errhndl.h"
+#include "shared/file_tests.h"
 
 namespace boardusers {
 
 namespace {
 constexpr const char* kConfigFile = "CORBIEL.CFG";
 constexpr const char* kUserFileInMain = "MWORK\\USERS.DAT";
+constexpr std::string_view kInUse =
+    "the board is in use by another program (the editor, the fixer or boardusers); try again when it has finished";
+
+// The open, locked file; nothing when it is missing, cannot be opened or
+// is in use, with the message (naming the file) written to err.
+std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileAccess access, std::ostream& err) {
+  if (!shared::FileExists(board.userFile)) {
+    Complain(err, board.userFile, shared::ERRHNDL(platform::kFileNotFound));
+    return std::nullopt;
+  }
+  try {
+    shared::UserFile file(board.userFile, access);
+    if (file.TryLock() == platform::LockOutcome::InUse) {
+      Complain(err, board.userFile, kInUse);
+      return std::nullopt;
+    }
+    // A file system that keeps no locks leaves nothing to hold: the
+    // command goes on, as the editor does there.
+    return file;
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, board.userFile, "cannot open the user file: " + FaultText(e.number()));
+    return std::nullopt;
+  }
+}
 }  // namespace
+
+std::string FaultText(int runTimeError) {
+  return shared::ERRHNDL(runTimeError) + " (run-time error " + std::to_string(runTimeError) + ")";
+}
+
+std::string IndexFile(const Board& board) { return shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX"); }
 
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
   if (boardDir) return Board{shared::JoinDosPath(*boardDir, kUserFileInMain), *boardDir};

@@ -23,10 +23,16 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBoardFault = 1;  // a fault of the board's files (or check's findings)
 inline constexpr int kExitRefused = 2;     // a refused command line or value
 
+// The board's user index, MWORK\USERS.IDX under its main directory.
+std::string IndexFile(const Board& board);
+
 // The board from --board DIR (its MWORK\USERS.DAT), else from CORBIEL.CFG
 // in the current directory (entry 1 the user file, entry 2 the main
 // directory); nothing, after a message to err, when neither names one.
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err);
+
+// The message of a run-time error, as the board's programs word it.
+std::string FaultText(int runTimeError);
 
 // Opens the board's user file with access, takes its lock (a read lock on a
 // read-only open, a write lock otherwise) and runs work on it. A board in

@@ -9,10 +9,9 @@
 
 #include "admin/board.h"
 #include "admin/commands.h"
-#include "admin/held_user_file.h"
+#include "admin/messages.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
-#include "shared/board_paths.h"
 #include "shared/field_rules.h"
 #include "shared/user_file.h"
 
@@ -228,48 +227,48 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
     err << "boardusers check: takes no arguments, not \"" << args.front() << "\"\n";
     return kExitRefused;
   }
-  std::optional<shared::UserFile> users = HoldUserFile(board, platform::FileAccess::ReadOnly, err);
-  if (!users) return kExitBoardFault;
-  const std::string indexPath = shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX");
-  Report report;
-  std::string_view reading = board.userFile;  // the file a fault is about
-  try {
-    std::vector<FileFinding> fileFindings = UserFileFindings(*users);
-    for (const FileFinding& finding : fileFindings)
-      report.Line(board.userFile, finding.record == 0 ? "" : RecordWhere(finding.record), finding.text);
-    if (!fileFindings.empty() && fileFindings.front().noRecords) {
+  return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& users) {
+    const std::string indexPath = IndexFile(board);
+    Report report;
+    std::string_view reading = board.userFile;  // the file a fault is about
+    try {
+      std::vector<FileFinding> fileFindings = UserFileFindings(users);
+      for (const FileFinding& finding : fileFindings)
+        report.Line(board.userFile, finding.record == 0 ? "" : RecordWhere(finding.record), finding.text);
+      if (!fileFindings.empty() && fileFindings.front().noRecords) {
+        out << report.text();
+        return kExitBoardFault;
+      }
+      // Records past the reach of the index's numbers are judged too; the
+      // index is judged against those it can name.
+      const int64_t count = users.Count();
+      std::vector<int32_t> keys;
+      JudgeAllRecords(users, count, board.userFile, report, keys);
+
+      reading = indexPath;
+      std::optional<std::string> index = shared::ReadIndexFile(indexPath);
+      if (!index) {
+        report.Line(indexPath, "", "missing: the board cannot find any user by name (boardusers reindex writes it)");
+      } else {
+        std::vector<shared::UserIndexEntry> entries = shared::DecodeIndex(*index);
+        for (const IndexFinding& finding : IndexFindings(entries, keys)) {
+          std::string where = finding.entry == 0 ? RecordWhere(finding.record)
+                                                 : "entry " + std::to_string(finding.entry) + " (" +
+                                                       RecordWhere(finding.record) + ")";
+          report.Line(indexPath, where, finding.text);
+        }
+        if (size_t torn = index->size() % shared::kIndexEntrySize)
+          report.Line(indexPath, "entry " + std::to_string(entries.size() + 1),
+                      "torn: " + std::to_string(torn) + " bytes of an entry at the end");
+      }
+    } catch (const platform::RunTimeError& e) {
       out << report.text();
+      Complain(err, reading, "check stopped: " + FaultText(e.number()));
       return kExitBoardFault;
     }
-    // Records past the reach of the index's numbers are judged too; the
-    // index is judged against those it can name.
-    const int64_t count = users->Count();
-    std::vector<int32_t> keys;
-    JudgeAllRecords(*users, count, board.userFile, report, keys);
-
-    reading = indexPath;
-    std::optional<std::string> index = shared::ReadIndexFile(indexPath);
-    if (!index) {
-      report.Line(indexPath, "", "missing: the board cannot find any user by name (boardusers reindex writes it)");
-    } else {
-      std::vector<shared::UserIndexEntry> entries = shared::DecodeIndex(*index);
-      for (const IndexFinding& finding : IndexFindings(entries, keys)) {
-        std::string where = finding.entry == 0 ? RecordWhere(finding.record)
-                                               : "entry " + std::to_string(finding.entry) + " (" +
-                                                     RecordWhere(finding.record) + ")";
-        report.Line(indexPath, where, finding.text);
-      }
-      if (size_t torn = index->size() % shared::kIndexEntrySize)
-        report.Line(indexPath, "entry " + std::to_string(entries.size() + 1),
-                    "torn: " + std::to_string(torn) + " bytes of an entry at the end");
-    }
-  } catch (const platform::RunTimeError& e) {
     out << report.text();
-    ReportFault(err, reading, "check stopped: " + FaultText(e.number()));
-    return kExitBoardFault;
-  }
-  out << report.text();
-  return report.empty() ? kExitOk : kExitBoardFault;
+    return report.empty() ? kExitOk : kExitBoardFault;
+  });
 }
 
 }  // namespace boardusers

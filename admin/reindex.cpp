@@ -4,10 +4,9 @@
 
 #include "admin/check.h"
 #include "admin/commands.h"
-#include "admin/held_user_file.h"
+#include "admin/messages.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
-#include "shared/board_paths.h"
 #include "shared/user_index.h"
 
 namespace boardusers {
@@ -22,29 +21,29 @@ int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ost
     return kExitRefused;
   }
   // The write lock: nobody may change a name while the index is rebuilt.
-  std::optional<shared::UserFile> users = HoldUserFile(board, platform::FileAccess::ReadWrite, err);
-  if (!users) return kExitBoardFault;
-  const std::string indexPath = shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX");
-  std::string_view writing = board.userFile;  // the file a fault is about
-  try {
-    // No index is written for a file the board would not take (a program,
-    // a torn copy) or whose records it cannot number.
-    std::vector<FileFinding> faults = UserFileFindings(*users);
-    for (const FileFinding& finding : faults)
-      ReportFault(err, board.userFile,
-                  (finding.record == 0 ? "" : "record " + std::to_string(finding.record) + ": ") + finding.text +
-                      "; the index is left as it is");
-    if (!faults.empty()) return kExitBoardFault;
-    const int64_t count = users->Count();
-    std::string bytes = IndexBytes(*users, count);
-    writing = indexPath;
-    platform::ReplaceFile(indexPath, bytes);
-    out << indexPath << ": " << count << " entries written\n";
-    return kExitOk;
-  } catch (const platform::RunTimeError& e) {
-    ReportFault(err, writing, "reindex stopped: " + FaultText(e.number()));
-    return kExitBoardFault;
-  }
+  return WithUserFile(board, platform::FileAccess::ReadWrite, err, [&](shared::UserFile& users) {
+    const std::string indexPath = IndexFile(board);
+    std::string_view writing = board.userFile;  // the file a fault is about
+    try {
+      // No index is written for a file the board would not take (a program,
+      // a torn copy) or whose records it cannot number.
+      std::vector<FileFinding> faults = UserFileFindings(users);
+      for (const FileFinding& finding : faults)
+        Complain(err, board.userFile,
+                 (finding.record == 0 ? "" : "record " + std::to_string(finding.record) + ": ") + finding.text +
+                     "; the index is left as it is");
+      if (!faults.empty()) return kExitBoardFault;
+      const int64_t count = users.Count();
+      std::string bytes = IndexBytes(users, count);
+      writing = indexPath;
+      platform::ReplaceFile(indexPath, bytes);
+      out << indexPath << ": " << count << " entries written\n";
+      return kExitOk;
+    } catch (const platform::RunTimeError& e) {
+      Complain(err, writing, "reindex stopped: " + FaultText(e.number()));
+      return kExitBoardFault;
+    }
+  });
 }
 
 }  // namespace boardusers

@@ -25,7 +25,7 @@ struct UsersBoard {
       std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
       std::abort();
     }
-    board = {(root / "MWORK" / "USERS.DAT").string(), root.string()};
+    board = {users().string(), root.string()};
   }
   ~UsersBoard() {
     std::error_code ec;
