@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/console.h"
+#include "shared/typed_fields.h"
 
 namespace editor {
 
-constexpr int kFilterText = 0;
-constexpr int kFilterWholeNumber = -1;
+using shared::kFilterText;
+using shared::kFilterWholeNumber;
 
 void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
              std::string& Text, bool Masked);

@@ -1,7 +1,6 @@
 #include "editor/editing_frame.h"
 
 #include "editor/bkinput.h"
-#include "shared/numeric_value.h"
 #include "editor/user_file_lock.h"
 #include "shared/screen_helpers.h"
 
@@ -40,7 +39,8 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
   if (editor.before && !editor.before(st)) return ScreenAfter::Redraw;
   std::optional<std::string> text = EditingFrame(st, editor.frame);
   if (!text) return ScreenAfter::KeepScreen;
-  const Answer answer{st, *text, shared::NumericValue(*text)};
+  // The name's rule asks whether the record is the file's last.
+  const shared::TypedAnswer answer = shared::AnswerFor(*text, st.CurrentRecord == st.UserCount);
   for (const AnswerCheck& check : editor.checks)
     if (!check.passes(answer)) return Refuse(st, check.refusal);
   return editor.store(st, *text);
@@ -74,5 +74,11 @@ bool RefusedOnReadOnlyBoard(EditorState& st) {
 }
 
 void WriteCurrentRecord(EditorState& st) { st.userFile.WriteRecord(st.CurrentRecord, st.record); }
+
+ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer) {
+  shared::StoreAnswer(field, st.record, answer);
+  WriteCurrentRecord(st);
+  return ScreenAfter::Redraw;
+}
 
 }  // namespace editor

@@ -10,6 +10,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_after.h"
+#include "shared/typed_fields.h"
 
 namespace editor {
 
@@ -40,16 +41,9 @@ struct Refusal {
   ScreenAfter after = ScreenAfter::KeepScreen;
 };
 
-// A typed answer as the checks see it.
-struct Answer {
-  const EditorState& st;
-  const std::string& text;
-  double value;  // its numeric value
-};
-
 // One check of an answer and the refusal when it fails.
 struct AnswerCheck {
-  bool (*passes)(const Answer& answer);
+  bool (*passes)(const shared::TypedAnswer& answer);
   Refusal refusal;
 };
 
@@ -81,5 +75,7 @@ ScreenAfter RefuseReadOnlyBoard(EditorState& st);
 bool RefusedOnReadOnlyBoard(EditorState& st);
 // Store the record buffer as record CurrentRecord, at once.
 void WriteCurrentRecord(EditorState& st);
+// The answer stored as its field stores it, and the record written.
+ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer);
 
 }  // namespace editor

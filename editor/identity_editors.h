@@ -1,7 +1,7 @@
 #pragma once
-// The rules of the identity fields that the record screen's table names:
-// the name and its rename, the address form, the old password, the phone
-// number and the dates, and how their answers are stored.
+// What the identity fields' editors do besides their typed answers' checks
+// and stores: the rename, the address form, the old password, and the date
+// findings shown.
 #include <string>
 
 #include "editor/editing_frame.h"
@@ -11,9 +11,6 @@
 
 namespace editor {
 
-// Not blank, and not a name that would keep the board from starting when
-// the last record takes it.
-bool NameAllowed(const Answer& answer);
 // The index, the name table and the record, in that order; a name that
 // differs only in case changes nothing.
 ScreenAfter RenameUser(EditorState& st, const std::string& answer);
@@ -21,13 +18,6 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer);
 bool ShowAddressForm(EditorState& st);
 // With "/BBS", the old password first; false when it was wrong.
 bool OldPasswordIfAsked(EditorState& st);
-ScreenAfter StoreNameCased(EditorState& st, shared::TextField field, const std::string& answer);
-ScreenAfter StoreTrimmed(EditorState& st, shared::TextField field, const std::string& answer);
-bool OnlyDigitsAndDashes(const Answer& answer);
-bool PhoneForm(const Answer& answer);
-bool DateForm(const Answer& answer);
-bool DateLength(const Answer& answer);
-bool OnlyDigitsAndSlashes(const Answer& answer);
 // The month, the day and the age judged against the system date; the date
 // stored, or the findings shown.
 ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer);

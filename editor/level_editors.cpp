@@ -4,8 +4,7 @@
 #include <string>
 
 #include "editor/editing_frame.h"
-#include "shared/numeric_value.h"
-#include "shared/number_format.h"
+#include "shared/field_choices.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
 #include "shared/user_record.h"
@@ -28,16 +27,6 @@ ScreenAfter StoreFlag(EditorState& st, shared::Int16Field field, int16_t value) 
 
 }  // namespace
 
-ScreenAfter StoreWhole(EditorState& st, shared::Int16Field field, const std::string& answer) {
-  return StoreFlag(st, field, static_cast<int16_t>(shared::RoundHalfEven(shared::NumericValue(answer))));
-}
-
-ScreenAfter StoreWhole(EditorState& st, shared::Int32Field field, const std::string& answer) {
-  st.record.Set(field, static_cast<int32_t>(shared::RoundHalfEven(shared::NumericValue(answer))));
-  WriteCurrentRecord(st);
-  return ScreenAfter::Redraw;
-}
-
 // Holds the sysop until Y, N or Q; any other key asks again.
 ScreenAfter AskYesNo(EditorState& st, const YesNoQuestion& q) {
   for (;;) {
@@ -45,10 +34,11 @@ ScreenAfter AskYesNo(EditorState& st, const YesNoQuestion& q) {
     st.con.Color(15, 0);
     st.con.Print(q.question, false);
     unsigned char k = ReadCapital(st);
-    if (k != 'Y' && k != 'N' && k != 'Q') continue;
+    const shared::Choice* chosen = shared::ChoiceOf(shared::YesNoChoices(), k);
+    if (!chosen && k != 'Q') continue;
     for (int row : q.rowsCleared) shared::ClearLine(st.con, row);
-    if (k == 'Q') return ScreenAfter::KeepScreen;
-    return StoreFlag(st, q.field, k == 'Y' ? 1 : 0);
+    if (!chosen) return ScreenAfter::KeepScreen;
+    return StoreFlag(st, q.field, chosen->value);
   }
 }
 
@@ -60,9 +50,7 @@ ScreenAfter AskMenu(EditorState& st, const MenuQuestion& menu) {
   shared::PrintPieces(st.con, std::span<const shared::Piece>(menu.arrow), true);
   for (;;) {
     unsigned char k = ReadCapital(st);
-    const MenuChoice* chosen = nullptr;
-    for (const MenuChoice& c : menu.choices)
-      if (c.key == k) chosen = &c;
+    const shared::Choice* chosen = shared::ChoiceOf(menu.choices, k);
     if (!chosen && k != 'Q') continue;
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
@@ -93,7 +81,7 @@ ScreenAfter ChatStatus(EditorState& st) {
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
     if (k == 'Q') return ScreenAfter::Redraw;
-    return StoreFlag(st, f::ChatStatus, k == 'A' ? 0 : 1);
+    return StoreFlag(st, f::ChatStatus, shared::ChoiceOf(shared::ChatChoices(), k)->value);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/record_fields.h"
 
+#include <stdexcept>
+
 #include "editor/bkinput.h"
 #include "editor/field_values.h"
 #include "editor/identity_editors.h"
@@ -35,23 +37,45 @@ ScreenItem Field(int row, int col, std::string_view label, std::string (*value)(
 
 std::string YesWord(int16_t flag) { return flag == 1 ? "Yes " : "No "; }
 
-// The range every counter of 32 bits keeps to; negative counts pass, the
-// board keeps them as they come.
-bool Within32Bits(const Answer& a) { return a.value <= 2147483647.0 && a.value >= -2147483647.0; }
+// Where, in which colour and for how long the screen shows the refusal of
+// each check of a typed field, in the order of its checks; the words are
+// the field's own.
+struct RefusalAt {
+  int column;
+  int colour;
+  bool lineEnd;
+  int seconds;
+  ScreenAfter after = ScreenAfter::KeepScreen;
+};
 
-Refusal CounterRange(int colour, int seconds) {
-  return {"You Can't Enter Values Less than -2,147,483,647 or more than 2,147,483,647!!", kCentred, colour,
-          true, seconds};
+// The prompt of a typed field's editor, and what follows the answer.
+struct Asked {
+  std::string prompt;
+  int promptColumn;
+  int promptColour;
+  int inputColumn;
+  std::vector<int> rowsCleared;
+  bool masked = false;
+};
+
+LineEditor Typed(const shared::TypedField& field, bool (*before)(EditorState&), Asked asked,
+                 const std::vector<RefusalAt>& shown, ScreenAfter (*store)(EditorState&, const std::string&)) {
+  if (shown.size() != field.checks.size()) throw std::logic_error("a check of a typed field is shown nowhere");
+  std::vector<AnswerCheck> checks;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const RefusalAt& at = shown[k];
+    checks.push_back({field.checks[k].passes,
+                      {field.checks[k].refusal, at.column, at.colour, at.lineEnd, at.seconds, at.after}});
+  }
+  return {before,
+          {std::move(asked.prompt), asked.promptColumn, asked.promptColour, asked.inputColumn, field.maxLength,
+           field.filter, std::move(asked.rowsCleared), asked.masked},
+          std::move(checks),
+          store};
 }
 
-FrameSpec Frame(std::string prompt, int promptColumn, int promptColour, int inputColumn, int maxLength,
-                int filter, std::vector<int> rowsCleared, bool masked = false) {
-  return {std::move(prompt), promptColumn, promptColour,           inputColumn,
-          maxLength,         filter,       std::move(rowsCleared), masked};
-}
-
-const Refusal kDigitsOnlyDate{"The Number MUST be in the form XX/XX/XX! [X = ANY NUMBER!!]", kCentred, 9,
-                              true, 4};
+// The counters' one range refusal, centred.
+std::vector<RefusalAt> CounterRange(int colour, int seconds) { return {{kCentred, colour, true, seconds}}; }
 
 std::vector<RecordCommand> MakeCommands() {
   using S = EditorState;
@@ -76,40 +100,26 @@ std::vector<RecordCommand> MakeCommands() {
       {"A", true, true,
        Field(4, 1, "<A>ddress...........: ",
              [](const S& st) { return PadTo(shared::NAMECAS2(st.record.FieldText(f::Address)), 31); }),
-       LineEditor{ShowAddressForm,
-                  Frame("Enter New Address " ARROW, 20, 7, 42, 30, kFilterText, {20, 21}),
-                  {},
-                  [](S& st, const std::string& a) { return StoreNameCased(st, f::Address, a); }}},
+       Typed(shared::typed::Address(), ShowAddressForm, {"Enter New Address " ARROW, 20, 7, 42, {20, 21}}, {},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::Address(), a); })},
       {"C", true, true,
        Field(11, 1, "Number of <C>alls...:",
              [](const S& st) { return PadTo(shared::NumberText(st.record.Get(f::CallCount)), 13); }),
-       LineEditor{
-           nullptr,
-           Frame("How many calls has this user made? " ARROW, 15, 12, 54, 5, kFilterWholeNumber,
-                 {20, 21, 22}),
-           {{[](const Answer& a) { return a.value >= 0; },
-             {"Gee, I've never heard of someone who calls LESS than never! :)", kCentred, 14, true, 4}},
-            {[](const Answer& a) { return a.value <= 32767; },
-             {"You cannot enter numbers higher than 32,767!", 15, 14, true, 2}},
-            {[](const Answer& a) { return a.value != 0; },
-             {"You cannot enter zero.", kCentred, 14, true, 2}}},
-           [](S& st, const std::string& a) { return StoreWhole(st, f::CallCount, a); }}},
+       Typed(shared::typed::CallCount(), nullptr,
+             {"How many calls has this user made? " ARROW, 15, 12, 54, {20, 21, 22}},
+             {{kCentred, 14, true, 4}, {15, 14, true, 2}, {kCentred, 14, true, 2}},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::CallCount(), a); })},
       {"D", true, true,
        Field(7, 1,
              "<D>ate Of Birth.....: ", [](const S& st) { return Shown(st.record.RawText(f::BirthDate)); }),
-       LineEditor{nullptr,
-                  Frame("Enter the New Birth Date " ARROW, 20, 11, 49, 8, kFilterText, {20, 21, 22}),
-                  {{DateForm, {"The Birth Date MUST be in the form 'MM/DD/YY'!", kCentred, 9, true, 2}},
-                   {DateLength, {"The Birth Date MUST be in the form 'MM/DD/YY'!", kCentred, 9, true, 2}},
-                   {OnlyDigitsAndSlashes, kDigitsOnlyDate}},
-                  StoreBirthDate}},
+       Typed(shared::typed::BirthDate(), nullptr, {"Enter the New Birth Date " ARROW, 20, 11, 49, {20, 21, 22}},
+             {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreBirthDate)},
       {"E", true, true,
        Field(9, 43, "Numb<E>r of Uploads...:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::UploadCount)), 14); }),
-       LineEditor{nullptr,
-                  Frame("Enter new number of Uploads " ARROW, 10, 13, 42, 11, kFilterWholeNumber, {21}),
-                  {{Within32Bits, CounterRange(15, 3)}},
-                  [](S& st, const std::string& a) { return StoreWhole(st, f::UploadCount, a); }}},
+       Typed(shared::typed::UploadCount(), nullptr, {"Enter new number of Uploads " ARROW, 10, 13, 42, {21}},
+             CounterRange(15, 3),
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::UploadCount(), a); })},
       {"F", true, false,
        ScreenItem{16,
                   65,
@@ -126,55 +136,43 @@ std::vector<RecordCommand> MakeCommands() {
       {"H", true, true,
        Field(6, 1,
              "P<H>one Number......: ", [](const S& st) { return Shown(st.record.RawText(f::PhoneNumber)); }),
-       LineEditor{nullptr,
-                  Frame("Enter the New Phone Number " ARROW, 20, 10, 52, 12, kFilterText, {20, 21}),
-                  {{OnlyDigitsAndDashes,
-                    {"The Number MUST be in the form XXX-XXX-XXXX! [X = ANY NUMBER!!]", 9, 9, false, 4}},
-                   {PhoneForm, {"The Phone Number MUST be in the form XXX-XXX-XXXX!", 15, 9, false, 2}}},
-                  [](S& st, const std::string& a) { return StoreTrimmed(st, f::PhoneNumber, a); }}},
+       Typed(shared::typed::PhoneNumber(), nullptr, {"Enter the New Phone Number " ARROW, 20, 10, 52, {20, 21}},
+             {{9, 9, false, 4}, {15, 9, false, 2}},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::PhoneNumber(), a); })},
       {"K", true, true,
        Field(12, 43, "<K>ilobytes Downloaded: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesDownloaded)); }),
-       LineEditor{nullptr,
-                  Frame("Enter Kilobytes Downloaded " ARROW, 20, 5, 51, 11, kFilterWholeNumber, {21}),
-                  {{Within32Bits, CounterRange(14, 5)}},
-                  [](S& st, const std::string& a) { return StoreWhole(st, f::KilobytesDownloaded, a); }}},
+       Typed(shared::typed::KilobytesDownloaded(), nullptr, {"Enter Kilobytes Downloaded " ARROW, 20, 5, 51, {21}},
+             CounterRange(14, 5),
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::KilobytesDownloaded(), a); })},
       {"L", true, true,
        Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return YesWord(st.record.Get(f::LockedOut)); }),
        YesNoQuestion{"Is this User Locked Out? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::LockedOut}},
       {"M", true, true,
        Field(11, 43, "Number of <M>essages..: ",
              [](const S& st) { return BareText(st.record.Get(f::MessageCount)); }),
-       LineEditor{
-           nullptr,
-           Frame("Enter the Number of Messages Posted " ARROW, 10, 7, 50, 11, kFilterWholeNumber, {21}),
-           {{Within32Bits, CounterRange(14, 5)}},
-           [](S& st, const std::string& a) { return StoreWhole(st, f::MessageCount, a); }}},
+       Typed(shared::typed::MessageCount(), nullptr,
+             {"Enter the Number of Messages Posted " ARROW, 10, 7, 50, {21}}, CounterRange(14, 5),
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::MessageCount(), a); })},
       {"N", true, true,
        Field(3, 1,
              "User <N>ame.........: ", [](const S& st) { return PadTo(st.record.FieldText(f::Name), 31); }),
-       LineEditor{nullptr,
-                  Frame("Enter New Name " ARROW, 20, 10, 39, 30, kFilterText, {21}),
-                  {{NameAllowed, {"Invalid Name", kCentred, 9, true, 1, ScreenAfter::Redraw}}},
-                  RenameUser}},
+       Typed(shared::typed::Name(), nullptr, {"Enter New Name " ARROW, 20, 10, 39, {21}},
+             {{kCentred, 9, true, 1, ScreenAfter::Redraw}}, RenameUser)},
       {"O", true, true,
        Field(8, 1, "Date <O>f First Call: ",
              [](const S& st) { return Shown(st.record.RawText(f::FirstCallDate)); }),
-       LineEditor{nullptr,
-                  Frame("Enter the Date of the First Call " ARROW, 15, 11, 52, 8, kFilterText, {20, 21, 22}),
-                  {{DateLength, {"The New Date MUST be in the form 'MM/DD/YY'!", kCentred, 9, true, 2}},
-                   {DateForm, {"The New Date MUST be in the form 'MM/DD/YY'!", kCentred, 9, true, 2}},
-                   {OnlyDigitsAndSlashes, kDigitsOnlyDate}},
-                  StoreFirstCallDate}},
+       Typed(shared::typed::FirstCallDate(), nullptr,
+             {"Enter the Date of the First Call " ARROW, 15, 11, 52, {20, 21, 22}},
+             {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreFirstCallDate)},
       // Only the password's length shows, never its characters.
       {"P", true, true,
        Field(
            5, 1, "<P>assword..........: ",
            [](const S& st) { return PadTo(std::string(st.record.FieldText(f::Password).size(), '*'), 16); }),
-       LineEditor{OldPasswordIfAsked,
-                  Frame("Enter the New Password " ARROW, 20, 10, 47, 15, kFilterText, {20, 21}, true),
-                  {},
-                  [](S& st, const std::string& a) { return StoreNameCased(st, f::Password, a); }}},
+       Typed(shared::typed::Password(), OldPasswordIfAsked,
+             {"Enter the New Password " ARROW, 20, 10, 47, {20, 21}, true}, {},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::Password(), a); })},
       {"Q\x1B", true, false, ScreenItem{17, 20, {{"<", 8}, {"ESC", 15}, {">", 7}, {" Quit", 10}}},
        Command{Quit}},
       {"R", true, false, ScreenItem{16, 43, {{"<", 7}, {"R", 15}, {">", 8}, {" Change Record #", 3}}},
@@ -182,41 +180,33 @@ std::vector<RecordCommand> MakeCommands() {
       {"S", true, true,
        Field(9, 1, "<S>ecurity Level....:",
              [](const S& st) { return shared::NumberText(st.record.Get(f::SecurityLevel)) + "     "; }),
-       LineEditor{
-           nullptr,
-           Frame("Enter the New Security Level " ARROW, 20, 8, 53, 5, kFilterWholeNumber, {21, 22, 23}),
-           {{[](const Answer& a) { return a.value >= 0; },
-             {"A security level is NOT negative!", kCentred, 9, true, 2}},
-            {[](const Answer& a) { return a.value <= 32767; },
-             {"Please enter a number in the range of '0' to '32767'.", 14, 9, false, 2}}},
-           [](S& st, const std::string& a) { return StoreWhole(st, f::SecurityLevel, a); }}},
+       Typed(shared::typed::SecurityLevel(), nullptr,
+             {"Enter the New Security Level " ARROW, 20, 8, 53, {21, 22, 23}},
+             {{kCentred, 9, true, 2}, {14, 9, false, 2}},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::SecurityLevel(), a); })},
       {"T", true, true,
        Field(10, 1, "<T>ime Left Today...:",
              [](const S& st) { return SignedText(st.record.Get(f::TimeLeftToday)) + "     "; }),
-       LineEditor{nullptr,
-                  Frame("Enter Time Left Today " ARROW, 20, 8, 46, 6, kFilterWholeNumber, {20, 21, 22}),
-                  {{[](const Answer& a) { return a.value <= 32767 && a.value >= -32767; },
-                    {"Please enter a number in the range of -32767 to 32767.", 15, 9, false, 2}}},
-                  [](S& st, const std::string& a) { return StoreWhole(st, f::TimeLeftToday, a); }}},
+       Typed(shared::typed::TimeLeftToday(), nullptr, {"Enter Time Left Today " ARROW, 20, 8, 46, {20, 21, 22}},
+             {{15, 9, false, 2}},
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::TimeLeftToday(), a); })},
       {"U", true, true,
        Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return YesWord(st.record.Get(f::Deleted)); }),
        YesNoQuestion{"Should I mark this user for deletion? (Y/N/Q) " ARROW, 12, {21, 22, 23}, f::Deleted}},
       {"W", true, true,
        Field(10, 43, "Number of Do<W>nloads.:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::DownloadCount)), 14); }),
-       LineEditor{nullptr,
-                  Frame("Enter new number of Downloads " ARROW, 10, 12, 45, 11, kFilterWholeNumber, {21}),
-                  {{Within32Bits, CounterRange(14, 5)}},
-                  [](S& st, const std::string& a) { return StoreWhole(st, f::DownloadCount, a); }}},
+       Typed(shared::typed::DownloadCount(), nullptr, {"Enter new number of Downloads " ARROW, 10, 12, 45, {21}},
+             CounterRange(14, 5),
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::DownloadCount(), a); })},
       // Listed, but with no command: the prompt simply comes back.
       {"X", true, false, std::nullopt, std::monostate{}},
       {"Y", true, true,
        Field(13, 43, "Kilob<Y>tes Uploaded..: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesUploaded)); }),
-       LineEditor{nullptr,
-                  Frame("Enter Kilobytes Uploaded " ARROW, 20, 5, 49, 11, kFilterWholeNumber, {21}),
-                  {{Within32Bits, CounterRange(14, 3)}},
-                  [](S& st, const std::string& a) { return StoreWhole(st, f::KilobytesUploaded, a); }}},
+       Typed(shared::typed::KilobytesUploaded(), nullptr, {"Enter Kilobytes Uploaded " ARROW, 20, 5, 49, {21}},
+             CounterRange(14, 3),
+             [](S& st, const std::string& a) { return StoreTyped(st, shared::typed::KilobytesUploaded(), a); })},
 
       {"&", false, true,
        Field(5, 43, "<&> Help Status.......: ",
@@ -235,7 +225,7 @@ std::vector<RecordCommand> MakeCommands() {
                     13,
                     {{"\xC4", 15}, {"\xC4", 9}, {">", 1}},
                     f::HelpLevel,
-                    {{'N', 0}, {'E', 1}, {'S', 2}}}},
+                    shared::HelpLevelChoices()}},
       {"I", false, true,
        Field(8, 43, "Default Ed<I>tor......: ",
              [](const S& st) { return EditorWord(st.record.Get(f::DefaultEditor)); }),
@@ -252,7 +242,7 @@ std::vector<RecordCommand> MakeCommands() {
                     10,
                     {{"\xC4", 2}, {"\xC4", 10}, {">", 15}},
                     f::DefaultEditor,
-                    {{'F', 2}, {'L', 1}, {'N', 0}}}},
+                    shared::EditorChoices()}},
       // The sysop's way to mend a garbled screen: clear it all and let the
       // record screen draw it anew.
       {"\xFF", false, false, std::nullopt, Command{ClearWholeScreen}},

@@ -16,6 +16,7 @@
 #include "editor/editing_frame.h"
 #include "editor/editor_state.h"
 #include "editor/screen_after.h"
+#include "shared/field_choices.h"
 #include "shared/screen_helpers.h"
 #include "shared/user_record.h"
 
@@ -53,11 +54,6 @@ struct YesNoQuestion {
   shared::Int16Field field;
 };
 
-struct MenuChoice {
-  unsigned char key;
-  int16_t value;
-};
-
 // A menu of one line and an arrow below it that waits, silently, for one
 // of its letters; Q leaves the field as it is. Both rows are cleared after.
 struct MenuQuestion {
@@ -66,7 +62,7 @@ struct MenuQuestion {
   int arrowColumn;  // on row 22, the line ended
   std::vector<shared::Piece> arrow;
   shared::Int16Field field;
-  std::vector<MenuChoice> choices;
+  std::span<const shared::Choice> choices;
 };
 
 using Command = ScreenAfter (*)(EditorState& st);
