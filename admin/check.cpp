@@ -145,7 +145,8 @@ std::vector<FileFinding> UserFileFindings(const shared::UserFile& users) {
   std::vector<FileFinding> found;
   users.ReadRecord(count, rec);
   if (!shared::EndsAUserFile(rec.data()[0]))
-    found.push_back({count, "the name begins with byte " + std::to_string(rec.data()[0]) + ", outside \"A\" to \"z\"" + kNoStart});
+    found.push_back({count, "the name begins with byte " + std::to_string(rec.data()[0]) + ", outside \"A\" to \"z\"" + kNoStart,
+                     false, true});
   if (length % shared::UserRecord::kSize != 0)
     found.push_back({length / shared::UserRecord::kSize + 1,
                      "torn: " + std::to_string(length % shared::UserRecord::kSize) + " bytes of a record at the end" + kNoStart});

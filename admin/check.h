@@ -23,6 +23,7 @@ struct FileFinding {
   int64_t record;  // 0 when about the file as a whole
   std::string text;
   bool noRecords = false;  // no user records at all: none is worth judging
+  bool lastName = false;   // the last record's name, which a new name mends
 };
 
 // The start-up's tests of the user file, in its order (a file without

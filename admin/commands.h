@@ -16,6 +16,7 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
 int RunShow(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
+int RunSet(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace boardusers

@@ -24,17 +24,10 @@ constexpr CommandEntry kCommands[] = {
     {"list", boardusers::RunList},
     {"show", boardusers::RunShow},
     {"export", boardusers::RunExport},
+    {"set", boardusers::RunSet},
     {"check", boardusers::RunCheck},
     {"reindex", boardusers::RunReindex},
 };
-
-// Changing fields comes with the editor's own checks for each; until then
-// the command says so rather than write what the editor would refuse.
-int NotYet(std::string_view command) {
-  std::cerr << "boardusers: " << command << " is not available yet in this version; "
-            << "use corbiel to change a user's fields\n";
-  return boardusers::kExitRefused;
-}
 
 }  // namespace
 
@@ -51,7 +44,6 @@ int main(int argc, char** argv) {
     std::cout << "boardusers " << shared::ProgramVersion() << "\n";
     return boardusers::kExitOk;
   }
-  if (inv->command == "set") return NotYet(inv->command);
   const CommandEntry* entry = nullptr;
   for (const auto& c : kCommands)
     if (c.name == inv->command) entry = &c;

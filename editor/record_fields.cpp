@@ -9,6 +9,7 @@
 #include "shared/namecas2.h"
 #include "editor/navigation.h"
 #include "shared/number_format.h"
+#include "shared/record_words.h"
 
 namespace editor {
 
@@ -35,7 +36,7 @@ ScreenItem Field(int row, int col, std::string_view label, std::string (*value)(
   return {row, col, FieldLabel(label), value};
 }
 
-std::string YesWord(int16_t flag) { return flag == 1 ? "Yes " : "No "; }
+std::string YesWord(int16_t flag) { return shared::YesNoWord(flag) + " "; }
 
 // Where, in which colour and for how long the screen shows the refusal of
 // each check of a typed field, in the order of its checks; the words are
@@ -82,9 +83,7 @@ std::vector<RecordCommand> MakeCommands() {
   return {
       {"*", true, true,
        ScreenItem{19, 1, FieldLabel("<*> Chat Status.....: "),
-                  [](const S& st) -> std::string {
-                    return st.record.Get(f::ChatStatus) == 0 ? "Available  " : "Unavailable";
-                  }},
+                  [](const S& st) { return shared::ChatWord(st.record.Get(f::ChatStatus)); }},
        Command{ChatStatus}},
       {"!", true, true,
        Field(6, 43,

@@ -33,6 +33,10 @@ std::string EditorWord(int16_t editor) {
   }
 }
 
+std::string YesNoWord(int16_t flag) { return flag == 1 ? "Yes" : "No"; }
+
+std::string ChatWord(int16_t status) { return status == 0 ? "Available  " : "Unavailable"; }
+
 std::string BuiltInProtocolName(int16_t value) {
   switch (value) {
     case 88: return "Xmodem";

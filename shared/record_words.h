@@ -12,6 +12,9 @@ namespace shared {
 std::string HelpWord(int16_t level);
 std::string NetWord(int16_t status);
 std::string EditorWord(int16_t editor);
+// Locked out and marked for deletion: "Yes" for 1, "No" for any other.
+std::string YesNoWord(int16_t flag);
+std::string ChatWord(int16_t status);
 
 // The name of one of the five protocols every board knows, "No Default"
 // for 0 and "Undetectable" for any other value.

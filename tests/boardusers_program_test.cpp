@@ -36,8 +36,9 @@ TEST(BoardusersProgramTest, RefusedCommandLinesExitTwoAndTouchNothing) {
       {"--board= list", "boardusers: --board needs the board's main directory\n"},
       {"--colour list", "boardusers: unknown option --colour\n"},
       {"rename 1 Bob", "boardusers: no command rename\n"},
-      {"set 1 security_level=255", "boardusers: set is not available yet in this version; use corbiel to change a "
-                                   "user's fields\n"},
+      {"set 1 protocol=66", "boardusers: set: protocol cannot be set: the editor does not change it\n"},
+      {"set 1 security_level=-1", "boardusers: " + board.userFile() + ": record 1: security_level=-1: "
+                                  "A security level is NOT negative!\n"},
       {"list --format yaml", "boardusers: list: no format yaml (table, csv, json)\n"},
   };
   for (const auto& c : cases) {

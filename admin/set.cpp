@@ -1,0 +1,267 @@
+#include "admin/set.h"
+
+#include <ostream>
+
+#include "admin/check.h"
+#include "admin/command_line.h"
+#include "admin/messages.h"
+#include "admin/text_output.h"
+#include "admin/user_choice.h"
+#include "admin/user_fields.h"
+#include "platform/errors.h"
+#include "platform/terminal_clock.h"
+#include "shared/board_paths.h"
+#include "shared/date_findings.h"
+#include "shared/field_choices.h"
+#include "shared/record_words.h"
+#include "shared/text_rules.h"
+#include "shared/typed_fields.h"
+#include "shared/user_index.h"
+
+namespace boardusers {
+
+namespace {
+
+namespace f = shared::fields;
+
+// A field the editor sets with one key: the keys of its question or menu,
+// and the words the record screen shows for the values they write.
+struct KeyedField {
+  shared::Int16Field field;
+  std::span<const shared::Choice> (*choices)();
+  std::string (*word)(int16_t value);
+};
+
+const KeyedField kKeyedFields[] = {
+    {f::HelpLevel, shared::HelpLevelChoices, shared::HelpWord},
+    {f::LockedOut, shared::YesNoChoices, shared::YesNoWord},
+    {f::Deleted, shared::YesNoChoices, shared::YesNoWord},
+    {f::NetStatus, shared::YesNoChoices, shared::NetWord},
+    {f::DefaultEditor, shared::EditorChoices, shared::EditorWord},
+    {f::ChatStatus, shared::ChatChoices, shared::ChatWord},
+};
+
+const KeyedField* KeyedFieldAt(int offset) {
+  for (const KeyedField& k : kKeyedFields)
+    if (k.field.offset == offset) return &k;
+  return nullptr;
+}
+
+// One FIELD=VALUE of the command line.
+struct Assignment {
+  const UserField* field;
+  std::string value;
+  const shared::TypedField* typed = nullptr;
+  const KeyedField* keyed = nullptr;
+  int16_t choice = 0;  // a keyed field's value, once judged
+};
+
+// The assignments, each of a field the editor changes, each field once;
+// nothing, after a message, for a command line that is refused.
+std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, std::ostream& err) {
+  std::vector<Assignment> parsed;
+  for (const std::string& arg : operands) {
+    size_t eq = arg.find('=');
+    if (eq == std::string::npos) {
+      ComplainOfUsage(err, "set: FIELD=VALUE expected, not \"" + arg + "\"");
+      return std::nullopt;
+    }
+    std::string name = arg.substr(0, eq);
+    const UserField* field = FieldNamed(name);
+    if (!field && name != "record") {
+      ComplainOfUsage(err, "set: no field " + name + " (the fields: " + FieldNames() + ")");
+      return std::nullopt;
+    }
+    const shared::TypedField* typed = field ? shared::TypedFieldAt(field->offset) : nullptr;
+    const KeyedField* keyed = field ? KeyedFieldAt(field->offset) : nullptr;
+    if (!typed && !keyed) {
+      ComplainOfUsage(err, "set: " + name + " cannot be set: the editor does not change it");
+      return std::nullopt;
+    }
+    for (const Assignment& a : parsed)
+      if (a.field == field) {
+        ComplainOfUsage(err, "set: " + name + " is given twice");
+        return std::nullopt;
+      }
+    parsed.push_back({field, arg.substr(eq + 1), typed, keyed});
+  }
+  return parsed;
+}
+
+// A value as the message repeats it: in quotes where blanks would hide
+// where it begins or ends.
+std::string Given(const std::string& value) {
+  if (!value.empty() && value.find(' ') == std::string::npos) return value;
+  return "\"" + value + "\"";
+}
+
+// The character at i of a UTF-8 text, whole.
+std::string CharacterAt(std::string_view text, size_t i) {
+  auto lead = static_cast<unsigned char>(text[i]);
+  size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::string(text.substr(i, n));
+}
+
+// What the editor's line editor could not take at all: an empty answer
+// (the editor aborts), a character its filter drops, more than its field
+// holds. Nothing when the answer can be typed there.
+std::optional<std::string> Untypable(const shared::TypedField& typed, std::string_view value) {
+  if (value.empty()) return "an empty answer changes nothing: the editor says \"Function Aborted!\"";
+  for (size_t i = 0; i < value.size(); ++i)
+    if (!shared::TypableIn(typed.filter, static_cast<unsigned char>(value[i]))) {
+      std::string takes = typed.filter == shared::kFilterWholeNumber
+                              ? "digits and \"-\""
+                              : "the ASCII characters from the blank to \"}\"";
+      return "the editor's field takes only " + takes + ", not \"" + CharacterAt(value, i) + "\"";
+    }
+  if (value.size() > static_cast<size_t>(typed.maxLength))
+    return "longer than the " + std::to_string(typed.maxLength) + " characters the editor's field takes";
+  return std::nullopt;
+}
+
+std::optional<std::string> JudgeTyped(const Assignment& a, bool lastRecord, const shared::Today& today) {
+  if (auto untypable = Untypable(*a.typed, a.value)) return untypable;
+  if (const shared::AnswerCheck* failed = shared::FailedCheck(*a.typed, shared::AnswerFor(a.value, lastRecord)))
+    return std::string(failed->refusal);
+  shared::DateFindings found;
+  if (a.typed->store == shared::AnswerStore::BirthDate) found = shared::BirthDateFindings(a.value, today);
+  if (a.typed->store == shared::AnswerStore::FirstCallDate) found = shared::FirstCallFindings(a.value, today);
+  std::string findings;
+  for (const std::string& text : shared::FindingTexts(found)) findings += (findings.empty() ? "" : " ") + text;
+  if (!findings.empty()) return findings;
+  return std::nullopt;
+}
+
+// A keyed field takes the keys the editor's question or menu takes, the
+// words the record screen shows for their values, or the values
+// themselves; case does not matter.
+std::optional<std::string> JudgeKeyed(Assignment& a) {
+  std::string given = shared::Capitals(a.value);
+  std::string keys, words, values;
+  for (const shared::Choice& c : a.keyed->choices()) {
+    std::string word = shared::TrimBlanks(a.keyed->word(c.value));
+    if (given == std::string(1, static_cast<char>(c.key)) || given == shared::Capitals(word) ||
+        given == std::to_string(c.value)) {
+      a.choice = c.value;
+      return std::nullopt;
+    }
+    std::string_view comma = keys.empty() ? "" : ", ";
+    keys += std::string(comma) + static_cast<char>(c.key);
+    words += std::string(comma) + word;
+    values += std::string(comma) + std::to_string(c.value);
+  }
+  return "takes the editor's keys " + keys + ", the words " + words + " or the values " + values;
+}
+
+// The value as the record now holds it, for the report; a password is not
+// shown, as the record screen does not show it.
+std::string StoredText(const Assignment& a, const shared::UserRecord& rec) {
+  if (a.field->offset == f::Password.offset) return "(not shown)";
+  std::string text;
+  AppendValueText(text, *a.field, rec);
+  if (a.keyed) text += " (" + shared::TrimBlanks(a.keyed->word(a.choice)) + ")";
+  return IsText(*a.field) ? "\"" + text + "\"" : text;
+}
+
+// The file faults on which no field is changed: a file the editor would
+// not start on for any reason that a new name cannot mend.
+bool RefusedFile(const shared::UserFile& users, std::string_view fileName, std::ostream& err) {
+  bool refused = false;
+  for (const FileFinding& finding : UserFileFindings(users)) {
+    if (finding.lastName) continue;
+    std::string text = finding.text + "; nothing is changed";
+    if (finding.record == 0)
+      Complain(err, fileName, text);
+    else
+      Complain(err, fileName, finding.record, text);
+    refused = true;
+  }
+  return refused;
+}
+
+int SetFields(const Board& board, shared::UserFile& users, const std::string& user, std::vector<Assignment>& sets,
+              const shared::Today& today, std::ostream& out, std::ostream& err) {
+  if (RefusedFile(users, board.userFile, err)) return kExitBoardFault;
+  auto chosen = ChooseUser(users, board.userFile, user, err);
+  if (!chosen) return kExitRefused;
+  const int64_t record = *chosen;
+  const auto count = static_cast<int16_t>(users.Count());
+  shared::UserRecord rec;
+  users.ReadRecord(record, rec);
+
+  // Every value first: one refused, nothing is written.
+  bool refused = false;
+  for (Assignment& a : sets) {
+    auto refusal = a.typed ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
+    if (!refusal) continue;
+    Complain(err, board.userFile, record, std::string(a.field->name) + "=" + Given(a.value) + ": " + *refusal);
+    refused = true;
+  }
+  if (refused) return kExitRefused;
+
+  shared::UserRecord changed = rec;
+  std::optional<std::string> newName;
+  std::string report;
+  for (const Assignment& a : sets) {
+    std::string where = board.userFile + ": record " + std::to_string(record) + ": " + std::string(a.field->name);
+    if (a.keyed) {
+      changed.Set(a.keyed->field, a.choice);
+    } else if (a.typed->store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
+      // As in the editor: another case of the same letters is no rename.
+      report += where + " unchanged: the name differs only in the case of its letters\n";
+      continue;
+    } else {
+      shared::StoreAnswer(*a.typed, changed, a.value);
+      if (a.typed->store == shared::AnswerStore::Rename) newName = a.value;
+    }
+    report += where + " = " + StoredText(a, changed) + "\n";
+  }
+
+  std::string_view writing = board.userFile;  // the file a fault is about
+  try {
+    if (newName) {
+      // The index first, as the editor renames: a rename that fails there
+      // leaves the old name in the user file, and a user file taken away
+      // or replaced meanwhile stops it before the index names a user the
+      // file does not hold.
+      users.CheckNotVanished();
+      std::string indexPath = IndexFile(board);
+      writing = indexPath;
+      shared::UpdateIndexEntry(shared::BoardPaths(board.mainDir).File("MWORK"), *newName,
+                               static_cast<int16_t>(record), count);
+      writing = board.userFile;
+    }
+    // All the changes with the one write of the record, flushed.
+    if (changed.bytes() != rec.bytes()) users.WriteRecord(record, changed);
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, writing, record, "set stopped: " + FaultText(e.number()));
+    return kExitBoardFault;
+  }
+  out << report;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunSetOn(const Board& board, const Args& args, std::string_view systemDate, std::ostream& out,
+             std::ostream& err) {
+  auto options = ParseCommandOptions("set", args, {}, err);
+  if (!options) return kExitRefused;
+  if (options->operands.size() < 2) {
+    ComplainOfUsage(err, "set: name one user (by record number or by name) and at least one FIELD=VALUE");
+    return kExitRefused;
+  }
+  Args given(options->operands.begin() + 1, options->operands.end());
+  auto sets = ParseAssignments(given, err);
+  if (!sets) return kExitRefused;
+  const shared::Today today = shared::TodayOf(systemDate);
+  return WithUserFile(board, platform::FileAccess::ReadWrite, err, [&](shared::UserFile& users) {
+    return SetFields(board, users, options->operands[0], *sets, today, out, err);
+  });
+}
+
+int RunSet(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
+  return RunSetOn(board, args, platform::HostDate(), out, err);
+}
+
+}  // namespace boardusers
