@@ -217,6 +217,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
     report += where + " = " + StoredText(a, changed) + "\n";
   }
 
+  const std::string indexPath = IndexFile(board);
   std::string_view writing = board.userFile;  // the file a fault is about
   try {
     if (newName) {
@@ -225,7 +226,6 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
       // or replaced meanwhile stops it before the index names a user the
       // file does not hold.
       users.CheckNotVanished();
-      std::string indexPath = IndexFile(board);
       writing = indexPath;
       shared::UpdateIndexEntry(shared::BoardPaths(board.mainDir).File("MWORK"), *newName,
                                static_cast<int16_t>(record), count);
