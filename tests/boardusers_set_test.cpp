@@ -99,7 +99,12 @@ TEST(BoardusersSet, StoresWhatTheEditorsKeysStoreAndChangesOnlyThatField) {
       {'D', "01/00/60\r", "birth_date=01/00/60", "01/00/60"},
       {'O', "06/15/95\r", "first_call_date=06/15/95", "06/15/95"},  // today
       {'O', "05/31/95\r", "first_call_date=05/31/95", "05/31/95"},
+      {'N', "mary jones\r", "name=mary jones", "Mary Jones"},
+      {'N', " cy  cole\r", "name= cy  cole", " Cy  Cole"},  // another user's name, as typed
   };
+  // Both boards hold the index of their three users, so that a rename's
+  // index can be compared too.
+  const std::string index = boardbuilder::IndexFile({"Ann Alder", "John Doe", "Cy Cole"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.assignment);
     const std::string name = c.assignment.substr(0, c.assignment.find('='));
@@ -108,14 +113,18 @@ TEST(BoardusersSet, StoresWhatTheEditorsKeysStoreAndChangesOnlyThatField) {
 
     fieldtests::FieldRig rig;
     rig.backend.SetDate(std::string(kToday));
+    rig.board.dir.Write(boardbuilder::kIndexFile, index);
     rig.Run(c.key, c.keys);
     const std::string byEditor = FieldBytes(rig.board.usersBytes(), *field);
 
     testsupport::Board board(fieldtests::ThreeUsers());
+    board.dir.Write(boardbuilder::kIndexFile, index);
     const std::string before = board.usersBytes();
     Outcome o = Set(BoardOf(board), {"2", c.assignment});
     const std::string bySet = FieldBytes(board.usersBytes(), *field);
     EXPECT_EQ(bySet, byEditor);
+    EXPECT_EQ(board.dir.Read(boardbuilder::kIndexFile), rig.board.dir.Read(boardbuilder::kIndexFile));
+    EXPECT_EQ(board.dir.Read(boardbuilder::kIndexFile) != index, c.key == 'N') << "only a rename writes the index";
     if (c.stored.empty() && c.key == 'D') {
       EXPECT_EQ(o.status, boardusers::kExitRefused);
       EXPECT_EQ(board.usersBytes(), before);
