@@ -44,10 +44,21 @@ std::string FaultText(int runTimeError) {
   return shared::ERRHNDL(runTimeError) + " (run-time error " + std::to_string(runTimeError) + ")";
 }
 
-std::string IndexFile(const Board& board) { return shared::BoardPaths(board.mainDir).File("MWORK\\USERS.IDX"); }
+std::string BoardFile(std::string_view mainDir, std::string_view rel) {
+  // A host directory gets host separators all the way, so that a message
+  // names a path the sysop can paste; a DOS directory keeps the board's
+  // own spelling. Both resolve to the same file.
+  if (mainDir.empty() || mainDir.front() != '/') return shared::BoardPaths(std::string(mainDir)).File(rel);
+  std::string path(mainDir);
+  if (path.back() != '/') path += '/';
+  for (char c : rel) path += c == '\\' ? '/' : c;
+  return path;
+}
+
+std::string IndexFile(const Board& board) { return BoardFile(board.mainDir, "MWORK\\USERS.IDX"); }
 
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
-  if (boardDir) return Board{shared::JoinDosPath(*boardDir, kUserFileInMain), *boardDir};
+  if (boardDir) return Board{BoardFile(*boardDir, kUserFileInMain), *boardDir};
   try {
     // Lines are taken whole, as the editor takes them.
     auto lines = platform::ReadLines(kConfigFile, 2);

@@ -28,7 +28,7 @@ constexpr const char* kMenuFile = "NWORK\\EXTPROT.MNU";
 // The board's external protocols, as the editor reads them; a menu that
 // cannot be read leaves the built-in names, with a word about why.
 std::vector<std::string> ProtocolMenu(const Board& board, std::ostream& err) {
-  std::string path = shared::BoardPaths(board.mainDir).File(kMenuFile);
+  std::string path = BoardFile(board.mainDir, kMenuFile);
   if (!shared::FileExists(path)) return {};
   try {
     return platform::ReadLines(path, 15);

@@ -25,7 +25,7 @@ struct SmallBoard {
   }
   // The paths as the commands name them in their messages.
   std::string usersPath() const { return board.userFile; }
-  std::string indexPath() const { return dir.str() + "\\MWORK\\USERS.IDX"; }
+  std::string indexPath() const { return dir.str() + "/MWORK/USERS.IDX"; }
   std::string Index() const { return dir.Read(boardbuilder::kIndexFile); }
   void SetIndex(const std::string& bytes) const { dir.Write(boardbuilder::kIndexFile, bytes); }
   std::string Users() const { return dir.Read(boardbuilder::kUsersFile); }

@@ -23,7 +23,7 @@ TEST(BoardusersBoardTest, TheBoardComesFromBoardDirOrFromTheSettingsFile) {
   auto given = FindBoard(std::string("C:\\DUNVIK"), err);
   ASSERT_TRUE(given);
   EXPECT_EQ(given->userFile, "C:\\DUNVIK\\MWORK\\USERS.DAT");
-  EXPECT_EQ(FindBoard(std::string("/srv/bbs/"), err)->userFile, "/srv/bbs/MWORK\\USERS.DAT");
+  EXPECT_EQ(FindBoard(std::string("/srv/bbs/"), err)->userFile, "/srv/bbs/MWORK/USERS.DAT");
 
   board.dir.Write("CORBIEL.CFG", "C:\\DUNVIK\\MWORK\\USERS.DAT\r\nC:\\DUNVIK\r\n");
   ChangeDir here(board.dir.path());
