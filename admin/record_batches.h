@@ -1,0 +1,58 @@
+#pragma once
+// A pass over every record of the user file with the work on worker
+// threads: each worker reads its batch (one positioned read call) into
+// its slot and works on it, and the batches' results are taken in record
+// order on the calling thread, where a read fault of a batch is thrown
+// when its turn comes, as a one-thread pass would throw it.
+#include <array>
+#include <memory>
+#include <span>
+
+#include "admin/ordered_batches.h"
+#include "shared/user_file.h"
+
+namespace boardusers {
+
+// Records a worker reads and works on at a time: a quarter of the one-thread
+// pass's batch. Each batch's output is held until its turn to be written,
+// and on a virtual machine every page of memory first touched was measured
+// to cost some microseconds: smaller batches hold fewer pages, and the
+// four times as many read calls cost less than those pages did.
+inline constexpr int64_t kWorkBatch = shared::kRecordBatch / 4;
+
+// A batch of records and what a worker made of them.
+template <class Out>
+struct RecordBatch {
+  // On a page boundary, as the one-thread pass reads into: the kernel's
+  // copy into a block that starts 16 bytes into a page was measured
+  // several times slower.
+  struct alignas(4096) Records {
+    std::array<shared::UserRecord, kWorkBatch> recs;
+  };
+  std::unique_ptr<Records> buffer;  // made at the slot's first batch
+  int64_t first = 1;  // the record number of recs[0]
+  std::span<const shared::UserRecord> recs;
+  Out out;
+};
+
+// Records 1 to count: each batch read and worked on by a worker,
+// work(batch), and taken in order here, take(batch).
+template <class Out, class Work, class Take>
+void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Work&& work, Take&& take) {
+  constexpr int64_t per = kWorkBatch;
+  const int64_t batches = (count + per - 1) / per;
+  InOrderedBatches<RecordBatch<Out>>(
+      batches,
+      [&](int64_t b, RecordBatch<Out>& batch) {
+        if (!batch.buffer) batch.buffer = std::make_unique<typename RecordBatch<Out>::Records>();
+        batch.first = 1 + b * per;
+        auto part =
+            std::span(batch.buffer->recs).first(static_cast<size_t>(std::min(per, count - batch.first + 1)));
+        file.ReadRecords(batch.first, part);
+        batch.recs = part;
+        work(batch);
+      },
+      take);
+}
+
+}  // namespace boardusers
