@@ -4,10 +4,10 @@
 // is taken on the calling thread in the batches' order, so that the output
 // is the same, byte for byte, as one thread's.
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <exception>
-#include <mutex>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -18,16 +18,18 @@ namespace boardusers {
 inline int MostWorkers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
 
 // For each batch b from 0 to batches - 1: work(b, slot) on a worker, then
-// take(slot) on this thread, in the batches' order. A slot is used again
+// take(slot) on this thread, in the batches' order; prepare(slot) readies
+// each slot on this thread before any work. A slot is used again
 // once taken, so that a few batches a worker are held at a time however
 // many there are. An exception from work is thrown here when its batch's
 // turn comes, after every batch before it was taken; one from work or take
 // ends the pass, the workers stopped and joined.
-template <class Slot, class Work, class Take>
-void InOrderedBatches(int64_t batches, Work&& work, Take&& take, int workers = MostWorkers()) {
+template <class Slot, class Prepare, class Work, class Take>
+void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& take, int workers = MostWorkers()) {
   workers = static_cast<int>(std::min<int64_t>(workers, batches));
   if (workers <= 1) {  // nothing to share: a thread would cost more than it gives
     Slot slot;
+    prepare(slot);
     for (int64_t b = 0; b < batches; ++b) {
       work(b, slot);
       take(slot);
@@ -36,67 +38,81 @@ void InOrderedBatches(int64_t batches, Work&& work, Take&& take, int workers = M
   }
   const int64_t window = 2 * static_cast<int64_t>(workers);
   std::vector<Slot> slots(static_cast<size_t>(window));
-  std::vector<char> done(static_cast<size_t>(window), 0);
+  for (Slot& slot : slots) prepare(slot);
   std::vector<std::exception_ptr> failed(static_cast<size_t>(window));
-  std::mutex mu;
-  std::condition_variable worked, room;
-  int64_t next = 0, taken = 0;
-  bool stop = false;
+  // Atomics rather than a lock: a worker takes a batch, and says it is
+  // done, without waking the others; a lock that all of them took twice a
+  // batch was measured to cost more in waiting than the work it guarded.
+  std::vector<std::atomic<int64_t>> done(static_cast<size_t>(window));  // the batch last done in each slot
+  for (auto& d : done) d.store(-1);
+  std::atomic<int64_t> next{0}, taken{0};
+  std::atomic<bool> stop{false};
+  // The workers start together once all are made: a new thread was seen
+  // to run first on this thread's processor, and to hold off the making
+  // of the next one for milliseconds.
+  std::atomic<bool> go{false};
 
   struct Workers {
     std::vector<std::thread> threads;
-    std::mutex& mu;
-    std::condition_variable& room;
-    bool& stop;
+    std::atomic<bool>& stop;
+    std::atomic<bool>& go;
+    std::atomic<int64_t>& taken;
     ~Workers() {
-      {
-        std::lock_guard lock(mu);
-        stop = true;
-      }
-      room.notify_all();
+      // A worker waiting for room wakes only to a change of taken: every
+      // slot is given up, and it finds stop.
+      stop.store(true);
+      go.store(true);
+      go.notify_all();
+      taken.store(std::numeric_limits<int64_t>::max() / 2);
+      taken.notify_all();
       for (std::thread& t : threads) t.join();
     }
-  } pool{{}, mu, room, stop};
+  } pool{{}, stop, go, taken};
+  auto workOn = [&](int64_t b) {
+    const auto s = static_cast<size_t>(b % window);
+    try {
+      work(b, slots[s]);
+    } catch (...) {
+      failed[s] = std::current_exception();
+    }
+    done[s].store(b);
+    done[s].notify_one();
+  };
   for (int w = 0; w < workers; ++w) {
     pool.threads.emplace_back([&] {
+      go.wait(false);
       while (true) {
-        int64_t b;
-        {
-          std::unique_lock lock(mu);
-          // A batch whose slot still holds one not yet taken waits for it.
-          room.wait(lock, [&] { return stop || next >= batches || next < taken + window; });
-          if (stop || next >= batches) return;
-          b = next++;
+        const int64_t b = next.fetch_add(1);
+        if (b >= batches) return;
+        // A batch whose slot still holds one not yet taken waits for it.
+        for (int64_t t = taken.load(); b >= t + window; t = taken.load()) {
+          if (stop.load()) return;
+          taken.wait(t);
         }
-        const auto s = static_cast<size_t>(b % window);
-        try {
-          work(b, slots[s]);
-        } catch (...) {
-          failed[s] = std::current_exception();
-        }
-        {
-          std::lock_guard lock(mu);
-          done[s] = 1;
-        }
-        worked.notify_one();
+        if (stop.load()) return;
+        workOn(b);
       }
     });
   }
+  go.store(true);
+  go.notify_all();
 
-  while (taken < batches) {
-    const auto s = static_cast<size_t>(taken % window);
-    {
-      std::unique_lock lock(mu);
-      worked.wait(lock, [&] { return done[s] != 0; });
-      done[s] = 0;
+  for (int64_t b = 0; b < batches; ++b) {
+    const auto s = static_cast<size_t>(b % window);
+    for (int64_t d = done[s].load(); d != b; d = done[s].load()) {
+      // Rather than wait, this thread works on the next batch no worker has
+      // begun, while it has room: it is running already, and a worker on a
+      // processor that slept takes a while to wake.
+      int64_t c = next.load();
+      if (c < batches && c < b + window && next.compare_exchange_strong(c, c + 1))
+        workOn(c);
+      else
+        done[s].wait(d);
     }
     if (failed[s]) std::rethrow_exception(failed[s]);
     take(slots[s]);
-    {
-      std::lock_guard lock(mu);
-      ++taken;
-    }
-    room.notify_all();
+    taken.store(b + 1);
+    taken.notify_all();
   }
 }
 

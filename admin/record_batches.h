@@ -4,8 +4,7 @@
 // its slot and works on it, and the batches' results are taken in record
 // order on the calling thread, where a read fault of a batch is thrown
 // when its turn comes, as a one-thread pass would throw it.
-#include <array>
-#include <memory>
+#include <new>
 #include <span>
 
 #include "admin/ordered_batches.h"
@@ -23,31 +22,40 @@ inline constexpr int64_t kWorkBatch = shared::kRecordBatch / 4;
 // A batch of records and what a worker made of them.
 template <class Out>
 struct RecordBatch {
-  // On a page boundary, as the one-thread pass reads into: the kernel's
-  // copy into a block that starts 16 bytes into a page was measured
-  // several times slower.
-  struct alignas(4096) Records {
-    std::array<shared::UserRecord, kWorkBatch> recs;
-  };
-  std::unique_ptr<Records> buffer;  // made at the slot's first batch
+  RecordBatch() = default;
+  RecordBatch(const RecordBatch&) = delete;
+  RecordBatch& operator=(const RecordBatch&) = delete;
+
+  // Made on the calling thread and not touched before the read: a worker
+  // that allocated would first make itself an arena, whose trimming unmaps
+  // memory and stops every thread of the process for the unmapping. On a
+  // page boundary, as the one-thread pass reads into: the kernel's copy
+  // into a block that starts 16 bytes into a page was measured several
+  // times slower. The records are read into it, which makes them; a record
+  // is its bytes alone.
+  struct Records {
+    static constexpr std::align_val_t kPage{4096};
+    Records() : recs(static_cast<shared::UserRecord*>(::operator new(sizeof(shared::UserRecord) * kWorkBatch, kPage))) {}
+    ~Records() { ::operator delete(recs, kPage); }
+    shared::UserRecord* recs;
+  } buffer;
   int64_t first = 1;  // the record number of recs[0]
   std::span<const shared::UserRecord> recs;
   Out out;
 };
 
 // Records 1 to count: each batch read and worked on by a worker,
-// work(batch), and taken in order here, take(batch).
-template <class Out, class Work, class Take>
-void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Work&& work, Take&& take) {
+// work(batch), and taken in order here, take(batch); prepare(out) first
+// readies each slot's output on this thread.
+template <class Out, class Prepare, class Work, class Take>
+void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Prepare&& prepare, Work&& work, Take&& take) {
   constexpr int64_t per = kWorkBatch;
   const int64_t batches = (count + per - 1) / per;
   InOrderedBatches<RecordBatch<Out>>(
-      batches,
+      batches, [&](RecordBatch<Out>& batch) { prepare(batch.out); },
       [&](int64_t b, RecordBatch<Out>& batch) {
-        if (!batch.buffer) batch.buffer = std::make_unique<typename RecordBatch<Out>::Records>();
         batch.first = 1 + b * per;
-        auto part =
-            std::span(batch.buffer->recs).first(static_cast<size_t>(std::min(per, count - batch.first + 1)));
+        std::span<shared::UserRecord> part(batch.buffer.recs, static_cast<size_t>(std::min(per, count - batch.first + 1)));
         file.ReadRecords(batch.first, part);
         batch.recs = part;
         work(batch);

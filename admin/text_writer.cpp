@@ -21,6 +21,16 @@ void TextBuffer::Append(std::string_view text) { Done(Put(Room(text.size()), tex
 
 namespace {
 
+// Any byte of x is below 32, from 127 up, or one of the three that JSON
+// or CSV quote ('"', ',', '\\'): eight bytes judged at once, as most of a
+// board's texts are plain ASCII letters, digits and blanks.
+constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+constexpr uint64_t AnyZero(uint64_t x) { return (x - kOnes) & ~x & kHighs; }
+constexpr bool AnyNotPlain(uint64_t x) {
+  return (((x - 32 * kOnes) & ~x & kHighs) | (x & kHighs) | AnyZero(x ^ (127 * kOnes)) | AnyZero(x ^ ('"' * kOnes)) |
+          AnyZero(x ^ (',' * kOnes)) | AnyZero(x ^ ('\\' * kOnes))) != 0;
+}
+
 // What one byte of code page 437 text becomes in each form. JSON's and
 // CSV's quoting are taken from the string functions themselves, one byte
 // at a time, so that both ways of writing a text give the same characters:
@@ -72,13 +82,25 @@ char* PutPiece(char* at, const Piece& piece) {
   return at + piece.size;
 }
 
-// The text in a form. A byte at a time: the board's texts are short, and
-// a copy call for each run of plain bytes cost more than the loop.
+// The text in a form: eight plain bytes at a time where they are, else a
+// byte at a time.
 char* PutIn(char* at, std::string_view cp437, const std::array<Piece, 256>& form, const std::array<bool, 256>& plain) {
-  for (char c : cp437) {
-    const auto b = static_cast<unsigned char>(c);
+  const char* p = cp437.data();
+  const char* end = p + cp437.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, p, 8);
+      if (!AnyNotPlain(eight)) {
+        std::memcpy(at, p, 8);
+        at += 8;
+        p += 8;
+        continue;
+      }
+    }
+    const auto b = static_cast<unsigned char>(*p++);
     if (plain[b])
-      *at++ = c;
+      *at++ = static_cast<char>(b);
     else
       at = PutPiece(at, form[b]);
   }

@@ -68,6 +68,26 @@ struct DigitTables {
   }
 };
 inline constexpr DigitTables kDigits;
+inline constexpr uint64_t kPowersOfTen[20] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull,
+                                              10000000000000000000ull};
 }  // namespace detail
 
 inline char* PutNumber(char* at, int64_t value) {
@@ -76,8 +96,12 @@ inline char* PutNumber(char* at, int64_t value) {
     *at++ = '-';
     v = 0 - v;
   }
-  int digits = 1;
-  for (uint64_t rest = v; rest >= 10; rest /= 10) ++digits;
+  // The count of digits from the count of bits (1233 / 4096 is just over
+  // log10(2)), one short where the number is below the power it reaches;
+  // 0 is counted as 1, which has its one digit.
+  const uint64_t u = v | 1;
+  const auto t = static_cast<size_t>((std::bit_width(u) * 1233) >> 12);
+  const int digits = static_cast<int>(t) + (u >= detail::kPowersOfTen[t] ? 1 : 0);
   // From the right, two digits at a time.
   char* end = at + digits;
   char* d = end;

@@ -18,6 +18,8 @@ struct Slot {
   std::vector<int64_t> items;  // grows with each use, as an output buffer does
 };
 
+void NoPreparation(Slot&) {}
+
 // Work whose time varies from batch to batch, so that later batches are
 // often done before earlier ones.
 void SlowWork(int64_t b, Slot& slot) {
@@ -31,7 +33,7 @@ TEST(OrderedBatchesTest, EveryBatchIsTakenOnceInOrderWithWhatItsWorkMade) {
     for (int64_t batches : {0, 1, 2, 7, 100}) {
       std::vector<int64_t> taken;
       InOrderedBatches<Slot>(
-          batches, SlowWork,
+          batches, NoPreparation, SlowWork,
           [&](const Slot& slot) {
             EXPECT_EQ(slot.items, std::vector<int64_t>(static_cast<size_t>(slot.batch % 5 + 1), slot.batch));
             taken.push_back(slot.batch);
@@ -52,7 +54,7 @@ TEST(OrderedBatchesTest, AFailedBatchIsThrownAfterEveryBatchBeforeItIsTaken) {
       if (b == 23 || b == 40) throw std::runtime_error("batch " + std::to_string(b));
     };
     try {
-      InOrderedBatches<Slot>(60, work, [&](const Slot& slot) { taken.push_back(slot.batch); }, workers);
+      InOrderedBatches<Slot>(60, NoPreparation, work, [&](const Slot& slot) { taken.push_back(slot.batch); }, workers);
       ADD_FAILURE() << "no exception with " << workers << " workers";
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "batch 23");
@@ -68,7 +70,7 @@ TEST(OrderedBatchesTest, AFailedTakeEndsThePass) {
     if (slot.batch == 5) throw std::runtime_error("cannot write");
     taken.push_back(slot.batch);
   };
-  EXPECT_THROW(InOrderedBatches<Slot>(500, SlowWork, take, 4), std::runtime_error);
+  EXPECT_THROW(InOrderedBatches<Slot>(500, NoPreparation, SlowWork, take, 4), std::runtime_error);
   EXPECT_EQ(taken, (std::vector<int64_t>{0, 1, 2, 3, 4}));
 }
 
