@@ -4,6 +4,7 @@
 // its slot and works on it, and the batches' results are taken in record
 // order on the calling thread, where a read fault of a batch is thrown
 // when its turn comes, as a one-thread pass would throw it.
+#include <algorithm>
 #include <new>
 #include <span>
 
@@ -19,6 +20,34 @@ namespace boardusers {
 // four times as many read calls cost less than those pages did.
 inline constexpr int64_t kWorkBatch = shared::kRecordBatch / 4;
 
+// Room for records, made on the calling thread and not touched before
+// records are read into it (which makes them: a record is its bytes
+// alone). Made there, as a worker that allocated would first make itself
+// an arena, whose trimming unmaps memory and stops every thread of the
+// process for the unmapping. On a page boundary, as the one-thread pass
+// reads into: the kernel's copy into a block that starts 16 bytes into a
+// page was measured several times slower.
+class RecordsBlock {
+ public:
+  explicit RecordsBlock(int64_t n)
+      : recs_(static_cast<shared::UserRecord*>(
+            ::operator new(sizeof(shared::UserRecord) * static_cast<size_t>(std::max<int64_t>(n, 1)), kPage))) {}
+  RecordsBlock(const RecordsBlock&) = delete;
+  RecordsBlock& operator=(const RecordsBlock&) = delete;
+  ~RecordsBlock() { ::operator delete(recs_, kPage); }
+  // Records first to first + n - 1, counted from 1, read into their place.
+  std::span<shared::UserRecord> Read(const shared::UserFile& file, int64_t first, int64_t n, int64_t at = 0) {
+    std::span<shared::UserRecord> part(recs_ + at, static_cast<size_t>(n));
+    file.ReadRecords(first, part);
+    return part;
+  }
+  const shared::UserRecord& operator[](int64_t i) const { return recs_[i]; }
+
+ private:
+  static constexpr std::align_val_t kPage{4096};
+  shared::UserRecord* recs_;
+};
+
 // A batch of records and what a worker made of them.
 template <class Out>
 struct RecordBatch {
@@ -26,19 +55,8 @@ struct RecordBatch {
   RecordBatch(const RecordBatch&) = delete;
   RecordBatch& operator=(const RecordBatch&) = delete;
 
-  // Made on the calling thread and not touched before the read: a worker
-  // that allocated would first make itself an arena, whose trimming unmaps
-  // memory and stops every thread of the process for the unmapping. On a
-  // page boundary, as the one-thread pass reads into: the kernel's copy
-  // into a block that starts 16 bytes into a page was measured several
-  // times slower. The records are read into it, which makes them; a record
-  // is its bytes alone.
-  struct Records {
-    static constexpr std::align_val_t kPage{4096};
-    Records() : recs(static_cast<shared::UserRecord*>(::operator new(sizeof(shared::UserRecord) * kWorkBatch, kPage))) {}
-    ~Records() { ::operator delete(recs, kPage); }
-    shared::UserRecord* recs;
-  } buffer;
+  // Made on the calling thread, see RecordsBlock.
+  RecordsBlock buffer{kWorkBatch};
   int64_t first = 1;  // the record number of recs[0]
   std::span<const shared::UserRecord> recs;
   Out out;
@@ -55,9 +73,7 @@ void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Prepare&
       batches, [&](RecordBatch<Out>& batch) { prepare(batch.out); },
       [&](int64_t b, RecordBatch<Out>& batch) {
         batch.first = 1 + b * per;
-        std::span<shared::UserRecord> part(batch.buffer.recs, static_cast<size_t>(std::min(per, count - batch.first + 1)));
-        file.ReadRecords(batch.first, part);
-        batch.recs = part;
+        batch.recs = batch.buffer.Read(file, batch.first, std::min(per, count - batch.first + 1));
         work(batch);
       },
       take);

@@ -1,9 +1,5 @@
 #include "admin/text_output.h"
 
-#include <array>
-#include <charconv>
-#include <ostream>
-
 #include "admin/text_writer.h"
 #include "platform/cp437.h"
 
@@ -110,15 +106,6 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
     out.push_back(c);
   }
   out.push_back('"');
-}
-
-void ChunkedOutput::Pass() {
-  if (buffer.size() >= kChunk) Flush();
-}
-
-void ChunkedOutput::Flush() {
-  out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  buffer.clear();
 }
 
 }  // namespace boardusers
