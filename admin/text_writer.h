@@ -9,6 +9,10 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace boardusers {
 
 // A growing block of characters, written at Room(n) and kept up to Done(end).
@@ -117,18 +121,32 @@ inline char* PutNumber(char* at, int64_t value) {
   return end;
 }
 
-// Two small hex digits a byte; eight bytes at a time where the host keeps
+// Two small hex digits a byte: sixteen bytes at a time with the vector
+// instructions every x86-64 has, else four at a time where the host keeps
 // its numbers little-endian, as the reserved bytes of every user are many.
 inline char* PutHex(char* at, std::string_view bytes) {
   const char* p = bytes.data();
   const char* end = p + bytes.size();
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16, at += 32) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i low = _mm_and_si128(v, nibble), high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+    // 10 to 15 move from after '9' to 'a'.
+    auto digits = [](__m128i x) {
+      const __m128i letter = _mm_cmpgt_epi8(x, _mm_set1_epi8(9));
+      return _mm_add_epi8(_mm_add_epi8(x, _mm_set1_epi8('0')), _mm_and_si128(letter, _mm_set1_epi8('a' - '0' - 10)));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), digits(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16), digits(_mm_unpackhi_epi8(high, low)));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 4; p += 4, at += 8) {
       uint32_t four;
       std::memcpy(&four, p, 4);
       // Each byte to its own 16 bits, then its high nibble to the first
-      // character and its low one to the second; 10 to 15 then move from
-      // after '9' to 'a'.
+      // character and its low one to the second.
       uint64_t x = four;
       x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
       x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
