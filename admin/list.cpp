@@ -197,30 +197,14 @@ struct Listing {
 
   // Numbers to the right, texts to the left, two blanks between, no blanks
   // at the end of a line. The columns' widths must be known before the
-  // first row, so the users are read twice: once for the widths and once
-  // for the rows. Holding every listed record between the two instead was
-  // measured slower: the pages of memory the records take cost more, the
-  // first time each is touched, than reading the file again from the cache.
+  // first row, so the users are read twice, on the same workers: once for
+  // the widths and once for the rows. Holding every listed record between
+  // the two instead was measured slower: the pages of memory the records
+  // take cost more, the first time each is touched, than reading the file
+  // again from the cache.
   void Table() const {
     std::vector<size_t> widths;
     for (const auto& c : columns) widths.push_back(c.name.size());
-    ForEachBatchOnWorkers<std::vector<size_t>>(
-        file, file.Count(), [&](std::vector<size_t>& most) { most.reserve(columns.size()); },
-        [&](RecordBatch<std::vector<size_t>>& batch) {
-          batch.out.assign(columns.size(), 0);
-          for (size_t k = 0; k < batch.recs.size(); ++k) {
-            const int64_t n = batch.first + static_cast<int64_t>(k);
-            if (!Lists(n, batch.recs[k])) continue;
-            for (size_t i = 0; i < columns.size(); ++i)
-              batch.out[i] = std::max(batch.out[i], CellWidth(columns[i], n, batch.recs[k]));
-          }
-        },
-        [&](const RecordBatch<std::vector<size_t>>& batch) {
-          for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], batch.out[i]);
-        });
-
-    size_t rowRoom = 1;
-    for (size_t i = 0; i < columns.size(); ++i) rowRoom += 2 + widths[i] + MostOfACell(columns[i]);
     // A cell padded to its column's width, and the line's blanks at its
     // end dropped.
     auto putRow = [&](char* at, auto widthOf, auto putCell) {
@@ -237,19 +221,62 @@ struct Listing {
       *at++ = '\n';
       return at;
     };
-    TextBuffer header;
-    header.Done(putRow(
-        header.Room(rowRoom), [&](size_t i) { return columns[i].name.size(); },
-        [&](char* at, size_t i) { return Put(at, columns[i].name); }));
-    Write(header.view());
-    Rows(
-        rowRoom,
-        [&](char* at, int64_t n, const shared::UserRecord& rec) {
-          return putRow(
-              at, [&](size_t i) { return CellWidth(columns[i], n, rec); },
-              [&](char* to, size_t i) { return PutCell(to, columns[i], n, rec, false); });
+    auto writeHeader = [&] {
+      size_t room = 1;
+      for (size_t i = 0; i < columns.size(); ++i) room += 2 + widths[i];
+      TextBuffer header;
+      header.Done(putRow(
+          header.Room(room), [&](size_t i) { return columns[i].name.size(); },
+          [&](char* at, size_t i) { return Put(at, columns[i].name); }));
+      Write(header.view());
+    };
+    // The room of a row whatever the widths turn out to be: a cell is at
+    // the widest its longest form.
+    size_t rowRoom = 1;
+    for (const auto& c : columns) rowRoom += 2 + c.name.size() + 2 * MostOfACell(c);
+    const size_t batchRoom = static_cast<size_t>(kWorkBatch) * rowRoom;
+
+    struct Part {
+      std::vector<size_t> widths;
+      TextBuffer rows;
+    };
+    constexpr int kWidths = 0;
+    PassesOnWorkers<Part>(
+        file, file.Count(), 2,
+        [&](Part& part) {
+          part.widths.reserve(columns.size());
+          part.rows.Room(batchRoom);
         },
-        [&](std::string_view text) { Write(text); });
+        [&](int pass, RecordBatch<Part>& batch) {
+          Part& part = batch.out;
+          part.widths.assign(columns.size(), 0);
+          part.rows.clear();
+          char* at = part.rows.Room(batchRoom);
+          for (size_t k = 0; k < batch.recs.size(); ++k) {
+            const int64_t n = batch.first + static_cast<int64_t>(k);
+            const shared::UserRecord& rec = batch.recs[k];
+            if (!Lists(n, rec)) continue;
+            if (pass == kWidths) {
+              for (size_t i = 0; i < columns.size(); ++i)
+                part.widths[i] = std::max(part.widths[i], CellWidth(columns[i], n, rec));
+            } else {
+              at = putRow(
+                  at, [&](size_t i) { return CellWidth(columns[i], n, rec); },
+                  [&](char* to, size_t i) { return PutCell(to, columns[i], n, rec, false); });
+            }
+          }
+          part.rows.Done(at);
+        },
+        [&](int pass, const RecordBatch<Part>& batch) {
+          if (pass == kWidths) {
+            for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], batch.out.widths[i]);
+            // The last batch of the widths: the header goes before the rows.
+            if (batch.first + static_cast<int64_t>(batch.recs.size()) > file.Count()) writeHeader();
+          } else {
+            Write(batch.out.rows.view());
+          }
+        });
+    if (file.Count() == 0) writeHeader();
   }
 
   void Csv() const {

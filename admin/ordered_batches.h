@@ -21,11 +21,14 @@ inline int MostWorkers() { return static_cast<int>(std::clamp(std::thread::hardw
 // take(slot) on this thread, in the batches' order; prepare(slot) readies
 // each slot on this thread before any work. A slot is used again
 // once taken, so that a few batches a worker are held at a time however
-// many there are. An exception from work is thrown here when its batch's
+// many there are. No batch from barrier on begins before every batch below
+// it was taken, for a second pass that needs what the first one gave.
+// An exception from work is thrown here when its batch's
 // turn comes, after every batch before it was taken; one from work or take
 // ends the pass, the workers stopped and joined.
 template <class Slot, class Prepare, class Work, class Take>
-void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& take, int workers = MostWorkers()) {
+void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& take, int workers = MostWorkers(),
+                      int64_t barrier = std::numeric_limits<int64_t>::max()) {
   workers = static_cast<int>(std::min<int64_t>(workers, batches));
   if (workers <= 1) {  // nothing to share: a thread would cost more than it gives
     Slot slot;
@@ -68,6 +71,9 @@ void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& ta
       for (std::thread& t : threads) t.join();
     }
   } pool{{}, stop, go, taken};
+  auto mayBegin = [&](int64_t b, int64_t takenSoFar) {
+    return b < takenSoFar + window && (b < barrier || takenSoFar >= barrier);
+  };
   auto workOn = [&](int64_t b) {
     const auto s = static_cast<size_t>(b % window);
     try {
@@ -84,8 +90,9 @@ void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& ta
       while (true) {
         const int64_t b = next.fetch_add(1);
         if (b >= batches) return;
-        // A batch whose slot still holds one not yet taken waits for it.
-        for (int64_t t = taken.load(); b >= t + window; t = taken.load()) {
+        // A batch whose slot still holds one not yet taken waits for it,
+        // as one past the barrier waits for all before it.
+        for (int64_t t = taken.load(); !mayBegin(b, t); t = taken.load()) {
           if (stop.load()) return;
           taken.wait(t);
         }
@@ -104,7 +111,7 @@ void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& ta
       // begun, while it has room: it is running already, and a worker on a
       // processor that slept takes a while to wake.
       int64_t c = next.load();
-      if (c < batches && c < b + window && next.compare_exchange_strong(c, c + 1))
+      if (c < batches && mayBegin(c, b) && next.compare_exchange_strong(c, c + 1))
         workOn(c);
       else
         done[s].wait(d);

@@ -57,26 +57,40 @@ struct RecordBatch {
 
   // Made on the calling thread, see RecordsBlock.
   RecordsBlock buffer{kWorkBatch};
+  int pass = 0;
   int64_t first = 1;  // the record number of recs[0]
   std::span<const shared::UserRecord> recs;
   Out out;
 };
 
-// Records 1 to count: each batch read and worked on by a worker,
-// work(batch), and taken in order here, take(batch); prepare(out) first
-// readies each slot's output on this thread.
+// Records 1 to count, in passes over the file one after the other: each
+// batch read and worked on by a worker, work(pass, batch), and taken in
+// order here, take(pass, batch); a pass begins once every batch of the one
+// before it was taken, on the same workers. prepare(out) first readies
+// each slot's output on this thread.
 template <class Out, class Prepare, class Work, class Take>
-void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Prepare&& prepare, Work&& work, Take&& take) {
+void PassesOnWorkers(const shared::UserFile& file, int64_t count, int passes, Prepare&& prepare, Work&& work,
+                     Take&& take) {
   constexpr int64_t per = kWorkBatch;
   const int64_t batches = (count + per - 1) / per;
   InOrderedBatches<RecordBatch<Out>>(
-      batches, [&](RecordBatch<Out>& batch) { prepare(batch.out); },
+      batches * passes, [&](RecordBatch<Out>& batch) { prepare(batch.out); },
       [&](int64_t b, RecordBatch<Out>& batch) {
-        batch.first = 1 + b * per;
+        batch.pass = static_cast<int>(b / batches);
+        batch.first = 1 + b % batches * per;
         batch.recs = batch.buffer.Read(file, batch.first, std::min(per, count - batch.first + 1));
-        work(batch);
+        work(batch.pass, batch);
       },
-      take);
+      [&](const RecordBatch<Out>& batch) { take(batch.pass, batch); }, MostWorkers(), batches);
+}
+
+// Records 1 to count in one pass: work(batch) on the workers and
+// take(batch) in order here.
+template <class Out, class Prepare, class Work, class Take>
+void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Prepare&& prepare, Work&& work, Take&& take) {
+  PassesOnWorkers<Out>(
+      file, count, 1, prepare, [&](int, RecordBatch<Out>& batch) { work(batch); },
+      [&](int, const RecordBatch<Out>& batch) { take(batch); });
 }
 
 }  // namespace boardusers

@@ -2,6 +2,7 @@
 // reuse of the slots, and what becomes of a batch that fails.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -43,6 +44,21 @@ TEST(OrderedBatchesTest, EveryBatchIsTakenOnceInOrderWithWhatItsWorkMade) {
       for (int64_t b = 0; b < batches; ++b) expected.push_back(b);
       EXPECT_EQ(taken, expected) << workers << " workers, " << batches << " batches";
     }
+  }
+}
+
+TEST(OrderedBatchesTest, NoBatchPastTheBarrierBeginsBeforeEveryBatchBeforeItIsTaken) {
+  for (int workers : {1, 3, 8}) {
+    std::atomic<int64_t> taken{0};
+    std::atomic<int> early{0};
+    auto work = [&](int64_t b, Slot& slot) {
+      if (b >= 40 && taken.load() < 40) ++early;
+      SlowWork(b, slot);
+    };
+    InOrderedBatches<Slot>(
+        80, NoPreparation, work, [&](const Slot&) { ++taken; }, workers, 40);
+    EXPECT_EQ(taken.load(), 80);
+    EXPECT_EQ(early.load(), 0) << workers << " workers";
   }
 }
 
