@@ -92,7 +92,7 @@ char* PutJsonUserMembers(char* at, int64_t record, const shared::UserRecord& rec
       at = Put(PutHex(Put(at, "\""), BytesOf(field, rec)), "\"");
       continue;
     }
-    at = PutJsonText(at, rec.FieldView({field.offset, field.size}));
+    at = PutJsonFieldText(at, BytesOf(field, rec));
     if (field.kind != FieldKind::Text) at = PutJsonRead(PutKey(at, key.read), ReadDate(field, rec));
     if (!StoredAsText(field, rec)) at = Put(PutHex(PutKey(at, key.bytes), BytesOf(field, rec)), "\"");
   }

@@ -162,7 +162,7 @@ size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec)
 char* PutJsonCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
   if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
   if (c.field->kind == FieldKind::Reserved) return Put(PutHex(Put(at, "\""), BytesOf(*c.field, rec)), "\"");
-  return PutJsonText(at, rec.FieldView({c.field->offset, c.field->size}));
+  return PutJsonFieldText(at, BytesOf(*c.field, rec));
 }
 
 struct Listing {

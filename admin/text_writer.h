@@ -164,6 +164,9 @@ inline char* PutHex(char* at, std::string_view bytes) {
 char* PutUtf8(char* at, std::string_view cp437);
 // That UTF-8 as a JSON string, quotes included, as AppendJsonString gives it.
 char* PutJsonText(char* at, std::string_view cp437);
+// The same of a record's text field given whole: its bytes up to the
+// first NUL, or all of them when it has none, as the record reads it.
+char* PutJsonFieldText(char* at, std::string_view field);
 // That UTF-8 as a CSV field, quoted when it must be, as AppendCsvField gives it.
 char* PutCsvText(char* at, std::string_view cp437);
 

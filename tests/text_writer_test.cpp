@@ -65,6 +65,13 @@ TEST(TextWriterTest, TextsAreWrittenAsTheStringFunctionsWriteThem) {
   }
 }
 
+TEST(TextWriterTest, AFieldIsWrittenUpToItsFirstNul) {
+  for (const std::string& text : Texts()) {
+    const std::string_view upToNul = std::string_view(text).substr(0, text.find('\0'));
+    EXPECT_EQ(Written(PutJsonFieldText, text), Written(PutJsonText, upToNul));
+  }
+}
+
 TEST(TextWriterTest, NumbersAndHexAreTheirDigits) {
   std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                  std::numeric_limits<int16_t>::min(), std::numeric_limits<int32_t>::max()};
