@@ -177,7 +177,7 @@ struct Listing {
   void Write(std::string_view text) const { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
   // Every user the conditions list, in record order, formatted row by row
-  // by put(at, n, rec) into room of rowRoom characters a row, the batches
+  // by putRow(at, n, rec) into room of rowRoom characters a row, the batches
   // on worker threads; take(text) gets each batch's rows.
   template <class PutRow, class Take>
   void Rows(size_t rowRoom, PutRow&& putRow, Take&& take) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,13 +20,14 @@ inline int MostWorkers() { return static_cast<int>(std::clamp(std::thread::hardw
 
 // For each batch b from 0 to batches - 1: work(b, slot) on a worker, then
 // take(slot) on this thread, in the batches' order; prepare(slot) readies
-// each slot on this thread before any work. A slot is used again
-// once taken, so that a few batches a worker are held at a time however
-// many there are. No batch from barrier on begins before every batch below
-// it was taken, for a second pass that needs what the first one gave.
-// An exception from work is thrown here when its batch's
-// turn comes, after every batch before it was taken; one from work or take
-// ends the pass, the workers stopped and joined.
+// each slot on this thread before any work. A slot is used again once
+// taken, so that a few batches a worker are held at a time however many
+// there are. No batch from barrier on begins before every batch below it
+// was taken, for a second pass that needs what the first one gave. An
+// exception from work is thrown here when its batch's turn comes, after
+// every batch before it was taken; one from work or take ends the pass,
+// the workers stopped and joined. A worker that cannot be started leaves
+// its share to the others and to this thread.
 template <class Slot, class Prepare, class Work, class Take>
 void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& take, int workers = MostWorkers(),
                       int64_t barrier = std::numeric_limits<int64_t>::max()) {
@@ -84,22 +86,24 @@ void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& ta
     done[s].store(b);
     done[s].notify_one();
   };
-  for (int w = 0; w < workers; ++w) {
-    pool.threads.emplace_back([&] {
-      go.wait(false);
-      while (true) {
-        const int64_t b = next.fetch_add(1);
-        if (b >= batches) return;
-        // A batch whose slot still holds one not yet taken waits for it,
-        // as one past the barrier waits for all before it.
-        for (int64_t t = taken.load(); !mayBegin(b, t); t = taken.load()) {
-          if (stop.load()) return;
-          taken.wait(t);
-        }
+  auto worker = [&] {
+    go.wait(false);
+    while (true) {
+      const int64_t b = next.fetch_add(1);
+      if (b >= batches) return;
+      // A batch whose slot still holds one not yet taken waits for it, as
+      // one past the barrier waits for all before it.
+      for (int64_t t = taken.load(); !mayBegin(b, t); t = taken.load()) {
         if (stop.load()) return;
-        workOn(b);
+        taken.wait(t);
       }
-    });
+      if (stop.load()) return;
+      workOn(b);
+    }
+  };
+  try {
+    for (int w = 0; w < workers; ++w) pool.threads.emplace_back(worker);
+  } catch (const std::system_error&) {
   }
   go.store(true);
   go.notify_all();
