@@ -5,11 +5,11 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 #include "admin/board.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
+#include "admin/record_batches.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shared/field_rules.h"
@@ -171,6 +171,12 @@ class Report {
     lines_ += other.lines_;
   }
   bool empty() const { return lines_ == 0; }
+  // Room made beforehand, on the thread that makes the report's slot.
+  void Reserve(size_t n) { text_.reserve(n); }
+  void Clear() {
+    text_.clear();
+    lines_ = 0;
+  }
   const std::string& text() const { return text_; }
 
  private:
@@ -192,33 +198,18 @@ void JudgeRecords(std::span<const shared::UserRecord> recs, int64_t first, const
 }
 
 // The rules cost several times what reading the file does, and records
-// are judged apart: the records go to a few threads in adjacent parts, and
-// their reports are put together in record order.
+// are judged apart: the batches go to worker threads, and their reports
+// are put together in record order.
 void JudgeAllRecords(const shared::UserFile& users, int64_t count, const std::string& path, Report& report,
                      std::vector<int32_t>& keys) {
-  std::vector<shared::UserRecord> all;
-  all.reserve(static_cast<size_t>(count));
-  shared::ForEachBatch(users, count, [&](int64_t, std::span<shared::UserRecord> recs) {
-    all.insert(all.end(), recs.begin(), recs.end());
-  });
   keys.assign(static_cast<size_t>(std::min<int64_t>(count, std::numeric_limits<int16_t>::max())), 0);
-  constexpr int64_t kLeastPart = 4096;  // below this a thread costs more than it saves
-  const int64_t parts =
-      std::clamp<int64_t>(count / kLeastPart, 1, std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-  std::vector<Report> reports(static_cast<size_t>(parts));
-  std::vector<std::thread> threads;
-  const int64_t per = (count + parts - 1) / parts;
-  for (int64_t p = 0; p < parts; ++p) {
-    const int64_t from = p * per, to = std::min(count, from + per);
-    auto part = std::span<const shared::UserRecord>(all).subspan(static_cast<size_t>(from), static_cast<size_t>(to - from));
-    auto judge = [&, part, from, p] { JudgeRecords(part, from + 1, path, reports[static_cast<size_t>(p)], keys); };
-    if (p + 1 == parts)
-      judge();  // the last part on this thread
-    else
-      threads.emplace_back(judge);
-  }
-  for (std::thread& t : threads) t.join();
-  for (const Report& r : reports) report.Append(r);
+  ForEachBatchOnWorkers<Report>(
+      users, count, [](Report& part) { part.Reserve(4096); },
+      [&](RecordBatch<Report>& batch) {
+        batch.out.Clear();
+        JudgeRecords(batch.recs, batch.first, path, batch.out, keys);
+      },
+      [&](const RecordBatch<Report>& batch) { report.Append(batch.out); });
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "admin/export.h"
 
+#include <cstring>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
 #include "admin/board.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
+#include "admin/record_batches.h"
 #include "admin/text_output.h"
+#include "admin/text_writer.h"
 #include "admin/user_fields.h"
 
 namespace boardusers {
@@ -15,31 +20,83 @@ namespace {
 
 constexpr std::string_view kSchema = "boardusers-export 1";
 
-void AppendJsonRead(std::string& out, const std::optional<DateRead>& read) {
-  if (!read) {
-    out += "null";
-    return;
+// A name as the JSON form writes it, in a block of a fixed size that is
+// moved whole: one move of a constant size instead of a copy of its length.
+struct JsonKey {
+  char text[32] = {};
+  size_t size = 0;
+  explicit JsonKey(std::string_view key) : size(key.size()) {
+    if (key.size() > sizeof text) throw std::logic_error("a field name too long for its key block");
+    key.copy(text, sizeof text);
   }
-  out += "{\"month\":";
-  AppendNumber(out, read->month);
-  out += ",\"day\":";
-  AppendNumber(out, read->day);
-  out += ",\"year\":";
-  AppendNumber(out, read->year);
-  if (read->hour) {
-    out += ",\"hour\":";
-    AppendNumber(out, *read->hour);
-    out += ",\"minute\":";
-    AppendNumber(out, *read->minute);
-  }
-  out += "}";
+};
+char* PutKey(char* at, const JsonKey& key) {
+  std::memcpy(at, key.text, sizeof key.text);
+  return at + key.size;
 }
 
-void AppendKey(std::string& out, std::string_view name, std::string_view suffix = {}) {
-  out += ",\"";
-  out += name;
-  out += suffix;
-  out += "\":";
+// Each field's names, made once: ,"name": and ,"name_read": and ,"name_bytes":"
+struct JsonKeys {
+  JsonKey value, read, bytes;
+};
+const std::vector<JsonKeys>& KeysOfFields() {
+  static const std::vector<JsonKeys> keys = [] {
+    std::vector<JsonKeys> all;
+    for (const auto& field : UserFields()) {
+      std::string name(field.name);
+      all.push_back({JsonKey(",\"" + name + "\":"), JsonKey(",\"" + name + "_read\":"),
+                     JsonKey(",\"" + name + "_bytes\":\"")});
+    }
+    return all;
+  }();
+  return keys;
+}
+
+// The most characters one user takes in either form: for each field its
+// names, its value with every byte in its longest form, its bytes as hex
+// and its date's reading.
+size_t MostCharactersOfAUser() {
+  static const size_t most = [] {
+    size_t n = 64;
+    for (const auto& field : UserFields())
+      n += 3 * field.name.size() + 128 + (kMostPerByte + 4) * static_cast<size_t>(field.size);
+    return n;
+  }();
+  return most;
+}
+
+char* PutJsonRead(char* at, const std::optional<DateRead>& read) {
+  if (!read) return Put(at, "null");
+  at = PutNumber(Put(at, "{\"month\":"), read->month);
+  at = PutNumber(Put(at, ",\"day\":"), read->day);
+  at = PutNumber(Put(at, ",\"year\":"), read->year);
+  if (read->hour) {
+    at = PutNumber(Put(at, ",\"hour\":"), *read->hour);
+    at = PutNumber(Put(at, ",\"minute\":"), *read->minute);
+  }
+  return Put(at, "}");
+}
+
+char* PutJsonUserMembers(char* at, int64_t record, const shared::UserRecord& rec) {
+  const auto& keys = KeysOfFields();
+  at = PutNumber(Put(at, "{\"record\":"), record);
+  size_t i = 0;
+  for (const auto& field : UserFields()) {
+    const JsonKeys& key = keys[i++];
+    at = PutKey(at, key.value);
+    if (IsNumber(field)) {
+      at = PutNumber(at, NumberOf(field, rec));
+      continue;
+    }
+    if (field.kind == FieldKind::Reserved) {
+      at = Put(PutHex(Put(at, "\""), BytesOf(field, rec)), "\"");
+      continue;
+    }
+    at = PutJsonFieldText(at, BytesOf(field, rec));
+    if (field.kind != FieldKind::Text) at = PutJsonRead(PutKey(at, key.read), ReadDate(field, rec));
+    if (!StoredAsText(field, rec)) at = Put(PutHex(PutKey(at, key.bytes), BytesOf(field, rec)), "\"");
+  }
+  return at;
 }
 
 // The columns of the CSV form, in the order each row gives them.
@@ -57,10 +114,10 @@ std::string CsvHeader() {
   return header + "\r\n";
 }
 
-void AppendCsvRead(std::string& out, const std::optional<DateRead>& read, bool withTime) {
+char* PutCsvRead(char* at, const std::optional<DateRead>& read, bool withTime) {
   auto part = [&](std::optional<int> v) {
-    out += ",";
-    if (v) AppendNumber(out, *v);
+    *at++ = ',';
+    if (v) at = PutNumber(at, *v);
   };
   part(read ? std::optional<int>(read->month) : std::nullopt);
   part(read ? std::optional<int>(read->day) : std::nullopt);
@@ -69,59 +126,56 @@ void AppendCsvRead(std::string& out, const std::optional<DateRead>& read, bool w
     part(read ? read->hour : std::nullopt);
     part(read ? read->minute : std::nullopt);
   }
+  return at;
 }
 
-void AppendCsvUser(std::string& out, int64_t record, const shared::UserRecord& rec) {
-  AppendNumber(out, record);
-  std::string text;
+char* PutCsvUser(char* at, int64_t record, const shared::UserRecord& rec) {
+  at = PutNumber(at, record);
   for (const auto& field : UserFields()) {
-    out += ",";
-    if (!IsText(field)) {
-      AppendValueText(out, field, rec);
+    *at++ = ',';
+    if (IsNumber(field)) {
+      at = PutNumber(at, NumberOf(field, rec));
       continue;
     }
-    text.clear();
-    AppendValueText(text, field, rec);
-    AppendCsvField(out, text);
-    out += ",";
-    if (!StoredAsText(field, rec)) AppendHex(out, BytesOf(field, rec));
-    if (field.kind != FieldKind::Text) AppendCsvRead(out, ReadDate(field, rec), field.kind == FieldKind::LastCall);
+    if (field.kind == FieldKind::Reserved) {
+      at = PutHex(at, BytesOf(field, rec));
+      continue;
+    }
+    at = PutCsvText(at, rec.FieldView({field.offset, field.size}));
+    *at++ = ',';
+    if (!StoredAsText(field, rec)) at = PutHex(at, BytesOf(field, rec));
+    if (field.kind != FieldKind::Text) at = PutCsvRead(at, ReadDate(field, rec), field.kind == FieldKind::LastCall);
   }
-  out += "\r\n";
+  return Put(at, "\r\n");
 }
+
+// The room a batch's users take at the most, made once for each slot on
+// the calling thread: only the pages written are ever touched.
+size_t MostCharactersOfABatch() { return static_cast<size_t>(kWorkBatch) * (MostCharactersOfAUser() + 4); }
+void ReadyForABatch(TextBuffer& out) { out.Room(MostCharactersOfABatch()); }
+
+// The users of a batch, each in its form, one after the other.
+void PutUsers(RecordBatch<TextBuffer>& batch, bool json) {
+  batch.out.clear();
+  char* at = batch.out.Room(MostCharactersOfABatch());
+  for (size_t k = 0; k < batch.recs.size(); ++k) {
+    int64_t n = batch.first + static_cast<int64_t>(k);
+    if (json)
+      at = Put(PutJsonUserMembers(Put(at, n == 1 ? "\n" : ",\n"), n, batch.recs[k]), "}");
+    else
+      at = PutCsvUser(at, n, batch.recs[k]);
+  }
+  batch.out.Done(at);
+}
+
+void Write(std::ostream& out, std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 }  // namespace
 
 void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec) {
-  out += "{\"record\":";
-  AppendNumber(out, record);
-  std::string text;
-  for (const auto& field : UserFields()) {
-    AppendKey(out, field.name);
-    if (!IsText(field)) {
-      if (IsNumber(field)) {
-        AppendValueText(out, field, rec);
-      } else {
-        out += "\"";
-        AppendValueText(out, field, rec);
-        out += "\"";
-      }
-      continue;
-    }
-    text.clear();
-    AppendValueText(text, field, rec);
-    AppendJsonString(out, text);
-    if (field.kind != FieldKind::Text) {
-      AppendKey(out, field.name, "_read");
-      AppendJsonRead(out, ReadDate(field, rec));
-    }
-    if (!StoredAsText(field, rec)) {
-      AppendKey(out, field.name, "_bytes");
-      out += "\"";
-      AppendHex(out, BytesOf(field, rec));
-      out += "\"";
-    }
-  }
+  size_t at = out.size();
+  out.resize(at + MostCharactersOfAUser());
+  out.resize(static_cast<size_t>(PutJsonUserMembers(out.data() + at, record, rec) - out.data()));
 }
 
 int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
@@ -139,31 +193,23 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
     int64_t length = file.Length();
     int64_t whole = length / shared::UserRecord::kSize;
     int64_t tail = length % shared::UserRecord::kSize;
-    ChunkedOutput output(out);
-    std::string& buffer = output.buffer;
     bool json = format == "json";
+    std::string text;
     if (json) {
-      buffer += "{\"schema\":";
-      AppendJsonString(buffer, kSchema);
-      buffer += ",\"user_file\":";
-      AppendJsonString(buffer, board.userFile);
-      buffer += ",\"users\":[";
+      text += "{\"schema\":";
+      AppendJsonString(text, kSchema);
+      text += ",\"user_file\":";
+      AppendJsonString(text, board.userFile);
+      text += ",\"users\":[";
     } else {
-      buffer += CsvHeader();
+      text += CsvHeader();
     }
-    shared::ForEachBatch(file, whole, [&](int64_t first, auto recs) {
-      for (size_t k = 0; k < recs.size(); ++k) {
-        int64_t n = first + static_cast<int64_t>(k);
-        if (json) {
-          buffer += n == 1 ? "\n" : ",\n";
-          AppendJsonUserMembers(buffer, n, recs[k]);
-          buffer += "}";
-        } else {
-          AppendCsvUser(buffer, n, recs[k]);
-        }
-        output.Pass();
-      }
-    });
+    Write(out, text);
+    // Formatting costs many times what reading does: the batches are
+    // formatted on worker threads and written in record order.
+    ForEachBatchOnWorkers<TextBuffer>(
+        file, whole, ReadyForABatch, [&](RecordBatch<TextBuffer>& batch) { PutUsers(batch, json); },
+        [&](const RecordBatch<TextBuffer>& batch) { Write(out, batch.out.view()); });
     std::string tailBytes;
     if (tail > 0) {
       shared::UserRecord last;
@@ -171,11 +217,11 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
       tailBytes.assign(reinterpret_cast<const char*>(last.data()), static_cast<size_t>(tail));
     }
     if (json) {
-      buffer += "\n],\"trailing_bytes\":\"";
-      AppendHex(buffer, tailBytes);
-      buffer += "\"}\n";
+      text = "\n],\"trailing_bytes\":\"";
+      AppendHex(text, tailBytes);
+      text += "\"}\n";
+      Write(out, text);
     }
-    output.Flush();
     out.flush();
     if (tail > 0 && !json) {
       Complain(err, board.userFile, whole + 1,

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "admin/board.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
+#include "admin/record_batches.h"
 #include "admin/text_output.h"
+#include "admin/text_writer.h"
 
 namespace boardusers {
 
@@ -39,11 +42,24 @@ int64_t NumberIn(const Column& c, int64_t record, const shared::UserRecord& rec)
   return c.field ? NumberOf(*c.field, rec) : record;
 }
 
+// The most characters a cell of the column writes in any form.
+size_t MostOfACell(const Column& c) {
+  if (!c.field || IsNumber(*c.field)) return kMostDigits;
+  return kMostPerByte * static_cast<size_t>(c.field->size) + kQuotes;
+}
+
+// A cell's value as a table or CSV shows it; JSON quotes texts and hex.
+char* PutCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec, bool csv) {
+  if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
+  if (c.field->kind == FieldKind::Reserved) return PutHex(at, BytesOf(*c.field, rec));
+  std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+  return csv ? PutCsvText(at, text) : PutUtf8(at, text);
+}
+
 void AppendCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec) {
-  if (c.field)
-    AppendValueText(out, *c.field, rec);
-  else
-    AppendNumber(out, record);
+  size_t at = out.size();
+  out.resize(at + MostOfACell(c));
+  out.resize(static_cast<size_t>(PutCell(out.data() + at, c, record, rec, false) - out.data()));
 }
 
 std::string Lower(std::string_view s) {
@@ -139,101 +155,176 @@ namespace {
 size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec) {
   if (c.field && c.field->kind == FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
   if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
-  char digits[24];
-  return static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, NumberIn(c, record, rec)).ptr - digits);
+  char digits[kMostDigits];
+  return static_cast<size_t>(PutNumber(digits, NumberIn(c, record, rec)) - digits);
+}
+
+char* PutJsonCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
+  if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
+  if (c.field->kind == FieldKind::Reserved) return Put(PutHex(Put(at, "\""), BytesOf(*c.field, rec)), "\"");
+  return PutJsonFieldText(at, BytesOf(*c.field, rec));
 }
 
 struct Listing {
   const shared::UserFile& file;
   const std::vector<Column>& columns;
   const std::vector<Condition>& conditions;
+  std::ostream& out;
 
-  // visit(record, rec) for each user every condition holds for.
-  template <class Visit>
-  void ForEachListed(Visit&& visit) const {
-    shared::ForEachBatch(file, file.Count(), [&](int64_t first, auto recs) {
-      for (size_t k = 0; k < recs.size(); ++k) {
-        int64_t n = first + static_cast<int64_t>(k);
-        if (std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, recs[k]); }))
-          visit(n, recs[k]);
-      }
-    });
+  bool Lists(int64_t n, const shared::UserRecord& rec) const {
+    return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, rec); });
+  }
+  void Write(std::string_view text) const { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+  // Every user the conditions list, in record order, formatted row by row
+  // by putRow(at, n, rec) into room of rowRoom characters a row, the batches
+  // on worker threads; take(text) gets each batch's rows.
+  template <class PutRow, class Take>
+  void Rows(size_t rowRoom, PutRow&& putRow, Take&& take) const {
+    ForEachBatchOnWorkers<TextBuffer>(
+        file, file.Count(), [&](TextBuffer& text) { text.Room(static_cast<size_t>(kWorkBatch) * rowRoom); },
+        [&](RecordBatch<TextBuffer>& batch) {
+          batch.out.clear();
+          char* at = batch.out.Room(static_cast<size_t>(kWorkBatch) * rowRoom);
+          for (size_t k = 0; k < batch.recs.size(); ++k) {
+            const int64_t n = batch.first + static_cast<int64_t>(k);
+            if (Lists(n, batch.recs[k])) at = putRow(at, n, batch.recs[k]);
+          }
+          batch.out.Done(at);
+        },
+        [&](const RecordBatch<TextBuffer>& batch) { take(batch.out.view()); });
   }
 
   // Numbers to the right, texts to the left, two blanks between, no blanks
-  // at the end of a line. The columns' widths come from a first pass over
-  // the users, so that no cell is kept: reading the file twice costs less
-  // than holding every cell of a large board.
-  void Table(ChunkedOutput& output) const {
+  // at the end of a line. The columns' widths must be known before the
+  // first row, so the users are read twice, on the same workers: once for
+  // the widths and once for the rows. Holding every listed record between
+  // the two instead was measured slower: the pages of memory the records
+  // take cost more, the first time each is touched, than reading the file
+  // again from the cache.
+  void Table() const {
     std::vector<size_t> widths;
     for (const auto& c : columns) widths.push_back(c.name.size());
-    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
-      for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], CellWidth(columns[i], n, rec));
-    });
-    std::string& buffer = output.buffer;
-    auto row = [&](auto appendCell, auto widthOf) {
-      size_t start = buffer.size();
+    // A cell padded to its column's width, and the line's blanks at its
+    // end dropped.
+    auto putRow = [&](char* at, auto widthOf, auto putCell) {
+      char* start = at;
       for (size_t i = 0; i < columns.size(); ++i) {
-        size_t pad = widths[i] - widthOf(i);
-        if (i) buffer.append(2, ' ');
-        bool right = IsNumberColumn(columns[i]);
-        if (right) buffer.append(pad, ' ');
-        appendCell(i);
-        if (!right) buffer.append(pad, ' ');
+        const size_t pad = widths[i] - widthOf(i);
+        if (i) at = Put(at, "  ");
+        const bool right = IsNumberColumn(columns[i]);
+        if (right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
+        at = putCell(at, i);
+        if (!right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
       }
-      size_t last = buffer.find_last_not_of(' ');
-      buffer.resize(last == std::string::npos || last < start ? start : last + 1);
-      buffer += '\n';
-      output.Pass();
+      while (at > start && at[-1] == ' ') --at;
+      *at++ = '\n';
+      return at;
     };
-    row([&](size_t i) { buffer += columns[i].name; }, [&](size_t i) { return columns[i].name.size(); });
-    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
-      row([&](size_t i) { AppendCell(buffer, columns[i], n, rec); },
-          [&](size_t i) { return CellWidth(columns[i], n, rec); });
-    });
+    auto writeHeader = [&] {
+      size_t room = 1;
+      for (size_t i = 0; i < columns.size(); ++i) room += 2 + widths[i];
+      TextBuffer header;
+      header.Done(putRow(
+          header.Room(room), [&](size_t i) { return columns[i].name.size(); },
+          [&](char* at, size_t i) { return Put(at, columns[i].name); }));
+      Write(header.view());
+    };
+    // The room of a row whatever the widths turn out to be: a cell is at
+    // the widest its longest form.
+    size_t rowRoom = 1;
+    for (const auto& c : columns) rowRoom += 2 + c.name.size() + 2 * MostOfACell(c);
+    const size_t batchRoom = static_cast<size_t>(kWorkBatch) * rowRoom;
+
+    struct Part {
+      std::vector<size_t> widths;
+      TextBuffer rows;
+    };
+    constexpr int kWidths = 0;
+    PassesOnWorkers<Part>(
+        file, file.Count(), 2,
+        [&](Part& part) {
+          part.widths.reserve(columns.size());
+          part.rows.Room(batchRoom);
+        },
+        [&](int pass, RecordBatch<Part>& batch) {
+          Part& part = batch.out;
+          part.widths.assign(columns.size(), 0);
+          part.rows.clear();
+          char* at = part.rows.Room(batchRoom);
+          for (size_t k = 0; k < batch.recs.size(); ++k) {
+            const int64_t n = batch.first + static_cast<int64_t>(k);
+            const shared::UserRecord& rec = batch.recs[k];
+            if (!Lists(n, rec)) continue;
+            if (pass == kWidths) {
+              for (size_t i = 0; i < columns.size(); ++i)
+                part.widths[i] = std::max(part.widths[i], CellWidth(columns[i], n, rec));
+            } else {
+              at = putRow(
+                  at, [&](size_t i) { return CellWidth(columns[i], n, rec); },
+                  [&](char* to, size_t i) { return PutCell(to, columns[i], n, rec, false); });
+            }
+          }
+          part.rows.Done(at);
+        },
+        [&](int pass, const RecordBatch<Part>& batch) {
+          if (pass == kWidths) {
+            for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], batch.out.widths[i]);
+            // The last batch of the widths: the header goes before the rows.
+            if (batch.first + static_cast<int64_t>(batch.recs.size()) > file.Count()) writeHeader();
+          } else {
+            Write(batch.out.rows.view());
+          }
+        });
+    if (file.Count() == 0) writeHeader();
   }
 
-  void Csv(ChunkedOutput& output) const {
-    std::string& buffer = output.buffer;
-    for (size_t i = 0; i < columns.size(); ++i) buffer += (i ? "," : "") + std::string(columns[i].name);
-    buffer += "\r\n";
-    std::string cell;
-    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
-      for (size_t i = 0; i < columns.size(); ++i) {
-        if (i) buffer += ",";
-        cell.clear();
-        AppendCell(cell, columns[i], n, rec);
-        AppendCsvField(buffer, cell);
-      }
-      buffer += "\r\n";
-      output.Pass();
-    });
+  void Csv() const {
+    std::string header;
+    for (size_t i = 0; i < columns.size(); ++i) header += (i ? "," : "") + std::string(columns[i].name);
+    Write(header + "\r\n");
+    size_t rowRoom = 2;
+    for (const auto& c : columns) rowRoom += 1 + MostOfACell(c);
+    Rows(
+        rowRoom,
+        [&](char* at, int64_t n, const shared::UserRecord& rec) {
+          for (size_t i = 0; i < columns.size(); ++i) {
+            if (i) *at++ = ',';
+            at = PutCell(at, columns[i], n, rec, true);
+          }
+          return Put(at, "\r\n");
+        },
+        [&](std::string_view text) { Write(text); });
   }
 
-  void Json(ChunkedOutput& output) const {
-    std::string& buffer = output.buffer;
-    buffer += "[";
-    bool firstRow = true;
-    std::string cell;
-    ForEachListed([&](int64_t n, const shared::UserRecord& rec) {
-      buffer += firstRow ? "\n{" : ",\n{";
-      firstRow = false;
-      for (size_t i = 0; i < columns.size(); ++i) {
-        if (i) buffer += ",";
-        AppendJsonString(buffer, columns[i].name);
-        buffer += ":";
-        if (IsNumberColumn(columns[i])) {
-          AppendCell(buffer, columns[i], n, rec);
-        } else {
-          cell.clear();
-          AppendCell(cell, columns[i], n, rec);
-          AppendJsonString(buffer, cell);
-        }
-      }
-      buffer += "}";
-      output.Pass();
-    });
-    buffer += firstRow ? "]\n" : "\n]\n";
+  // Each row begins ",\n{" wherever its batch stands; the first row of
+  // all loses its comma.
+  void Json() const {
+    std::vector<std::string> keys;
+    size_t rowRoom = 8;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      std::string key = i ? "," : "";
+      AppendJsonString(key, columns[i].name);
+      keys.push_back(key + ":");
+      rowRoom += keys.back().size() + MostOfACell(columns[i]);
+    }
+    Write("[");
+    bool none = true;
+    Rows(
+        rowRoom,
+        [&](char* at, int64_t n, const shared::UserRecord& rec) {
+          at = Put(at, ",\n{");
+          for (size_t i = 0; i < columns.size(); ++i) at = PutJsonCell(Put(at, keys[i]), columns[i], n, rec);
+          return Put(at, "}");
+        },
+        [&](std::string_view text) {
+          if (none && !text.empty()) {
+            text.remove_prefix(1);
+            none = false;
+          }
+          Write(text);
+        });
+    Write(none ? "]\n" : "\n]\n");
   }
 };
 
@@ -260,15 +351,13 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
   }
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& file) {
     WarnOfTornLastRecord(file, board.userFile, err);
-    ChunkedOutput output(out);
-    Listing listing{file, *columns, conditions};
+    Listing listing{file, *columns, conditions, out};
     if (format == "table")
-      listing.Table(output);
+      listing.Table();
     else if (format == "csv")
-      listing.Csv(output);
+      listing.Csv();
     else
-      listing.Json(output);
-    output.Flush();
+      listing.Json();
     out.flush();
     return kExitOk;
   });

@@ -1,10 +1,12 @@
 #include "admin/reindex.h"
 
 #include <ostream>
+#include <vector>
 
 #include "admin/check.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
+#include "admin/record_batches.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 #include "shared/user_index.h"
@@ -12,7 +14,21 @@
 namespace boardusers {
 
 std::string IndexBytes(const shared::UserFile& users, int64_t count) {
-  return shared::EncodeIndex(shared::IndexOfUsers(users, count));
+  // A name's key costs more than reading its record: the keys are made on
+  // the batch workers, each into its record's place, and sorted here into
+  // the board's order.
+  std::vector<shared::UserIndexEntry> entries(static_cast<size_t>(count));
+  struct Nothing {};
+  ForEachBatchOnWorkers<Nothing>(
+      users, count, [](Nothing&) {},
+      [&](RecordBatch<Nothing>& batch) {
+        for (size_t k = 0; k < batch.recs.size(); ++k) {
+          const int64_t n = batch.first + static_cast<int64_t>(k);
+          entries[static_cast<size_t>(n - 1)] = {shared::NameKey(batch.recs[k]), static_cast<int16_t>(n)};
+        }
+      },
+      [](const RecordBatch<Nothing>&) {});
+  return shared::EncodeIndex(shared::SortedIndex(std::move(entries)));
 }
 
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {

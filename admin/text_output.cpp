@@ -1,30 +1,11 @@
 #include "admin/text_output.h"
 
-#include <array>
-#include <charconv>
-#include <ostream>
-
+#include "admin/text_writer.h"
 #include "platform/cp437.h"
 
 namespace boardusers {
 
 namespace {
-
-struct Utf8Table {
-  std::array<std::string, 256> text;
-  Utf8Table() {
-    for (int b = 0; b < 256; ++b) {
-      char32_t ch = b == 255 ? U'\u00A0' : platform::Cp437ToUnicode(static_cast<uint8_t>(b));
-      char buf[4];
-      text[b].assign(buf, platform::EncodeUtf8(ch, buf));
-    }
-  }
-};
-
-const Utf8Table& Table() {
-  static const Utf8Table table;
-  return table;
-}
 
 // The code point at s[i], advancing i; nothing for a malformed sequence.
 std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
@@ -56,22 +37,10 @@ std::optional<uint8_t> Cp437Byte(char32_t cp) {
 
 }  // namespace
 
-namespace {
-// Printable ASCII goes out as it is, a run at a time: most of a board's
-// texts are nothing else.
-bool Plain(unsigned char b) { return b >= 32 && b < 127; }
-}  // namespace
-
 void AppendUtf8(std::string& out, std::string_view cp437) {
-  const auto& table = Table();
-  for (size_t i = 0; i < cp437.size();) {
-    size_t run = i;
-    while (run < cp437.size() && Plain(static_cast<unsigned char>(cp437[run]))) ++run;
-    out.append(cp437.data() + i, run - i);
-    if (run == cp437.size()) return;
-    out += table.text[static_cast<unsigned char>(cp437[run])];
-    i = run + 1;
-  }
+  size_t at = out.size();
+  out.resize(at + kMostPerByte * cp437.size());
+  out.resize(static_cast<size_t>(PutUtf8(out.data() + at, cp437) - out.data()));
 }
 
 std::string Utf8FromCp437(std::string_view cp437) {
@@ -93,20 +62,14 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
 }
 
 void AppendHex(std::string& out, std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   size_t at = out.size();
   out.resize(at + 2 * bytes.size());
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    out[at++] = kDigits[b >> 4];
-    out[at++] = kDigits[b & 15];
-  }
+  PutHex(out.data() + at, bytes);
 }
 
 void AppendNumber(std::string& out, int64_t value) {
-  char buf[24];
-  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out.append(buf, end);
+  char digits[kMostDigits];
+  out.append(digits, PutNumber(digits, value));
 }
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
@@ -143,15 +106,6 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
     out.push_back(c);
   }
   out.push_back('"');
-}
-
-void ChunkedOutput::Pass() {
-  if (buffer.size() >= kChunk) Flush();
-}
-
-void ChunkedOutput::Flush() {
-  out_.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  buffer.clear();
 }
 
 }  // namespace boardusers

@@ -1,9 +1,8 @@
 #pragma once
 // The board's texts as the outside world reads them: code page 437 bytes as
-// UTF-8, and the quoting of JSON and CSV. Everything appends to one buffer,
-// so that a command over the whole board writes its output in one go.
+// UTF-8, and the quoting of JSON and CSV, for a single text; a pass over
+// every user writes them through the writers of text_writer.h.
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,20 +23,5 @@ void AppendNumber(std::string& out, int64_t value);
 void AppendJsonString(std::string& out, std::string_view utf8);
 // A CSV field, quoted when it holds a comma, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view utf8);
-
-// Output made in a buffer and written a large piece at a time: one write
-// call a megabyte, and no more memory than that however large the board.
-class ChunkedOutput {
- public:
-  explicit ChunkedOutput(std::ostream& out) : out_(out) { buffer.reserve(kChunk + kChunk / 4); }
-  // Writes what the buffer holds once it is a chunk or more.
-  void Pass();
-  void Flush();
-  std::string buffer;
-
- private:
-  static constexpr size_t kChunk = size_t{1} << 20;
-  std::ostream& out_;
-};
 
 }  // namespace boardusers

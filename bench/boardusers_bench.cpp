@@ -1,69 +1,59 @@
-// boardusers' reading commands on the largest board (32,767 users), whole
-// process, each beside its floor in the same iteration: cat of the user
-// file and the index, which is what reading the board costs at the least.
+// boardusers' commands on the largest board (32,767 users), each the whole
+// process, run as a child with its output to /dev/null, beside its floor
+// measured in the same iteration: for the commands that read the board,
+// cat of the user file and the index into /dev/null; for reindex, which
+// writes the index anew and flushes it, cp of the index and sync of the copy.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "big_board.h"
 #include "floor_timing.h"
+#include "users_board.h"
 
 namespace {
 
 using namespace bigboard;
+using boardusersbench::TheUsersBoard;
 
-// The users and their index as mkboard makes them; the editor's thousands
-// of access files are no part of what these commands read.
-struct UsersBoard {
-  UsersBoard() {
-    root = fs::temp_directory_path() / ("boardusers-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    std::string cmd = "'" + (BuildDir() / "mkboard").string() + "' '" + root.string() + "' --users " +
-                      std::to_string(kUsers) + " >/dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
-      std::abort();
-    }
-  }
-  ~UsersBoard() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
-
-UsersBoard& TheUsersBoard() {
-  static UsersBoard board;
-  return board;
+bool CatUsersAndIndex() {
+  auto& b = TheUsersBoard();
+  return RunSpawned({"cat", b.users().string(), b.index().string()}, b.root).status == 0;
 }
 
-void BM_Boardusers(benchmark::State& state, std::vector<std::string> args) {
+bool CopyAndSyncIndex() {
+  auto& b = TheUsersBoard();
+  const std::string copy = (b.root / "MWORK" / "USERS.CPY").string();
+  return RunSpawned({"cp", b.index().string(), copy}, b.root).status == 0 &&
+         RunSpawned({"sync", copy}, b.root).status == 0;
+}
+
+// status is the one the command ends with on mkboard's board: check finds
+// the odd values the demo users carry on purpose, and says so with 1.
+void BM_Boardusers(benchmark::State& state, std::vector<std::string> args, int status, bool (*floor)()) {
   const fs::path root = TheUsersBoard().root;
   std::vector<std::string> argv{(BuildDir() / "boardusers").string(), "--board", root.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  auto program = [&] { return RunSpawned(argv, root).status == 0; };
-  auto floor = [&] {
-    return RunSpawned({"cat", (root / "MWORK/USERS.DAT").string(), (root / "MWORK/USERS.IDX").string()}, root)
-               .status == 0;
-  };
-  if (!program()) state.SkipWithError("boardusers did not end with status 0");
-  TimeBesideFloor(state, program, floor, "boardusers did not end with status 0", "cat failed");
+  auto program = [&] { return RunSpawned(argv, root).status == status; };
+  const char* failed = "boardusers did not end with the status it ends with on this board";
+  if (!program()) state.SkipWithError(failed);
+  TimeBesideFloor(state, program, floor, failed, "the floor failed");
 }
 
-BENCHMARK_CAPTURE(BM_Boardusers, ListTable, std::vector<std::string>{"list"})
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Boardusers, ListWhereJson,
-                  std::vector<std::string>{"list", "--format", "json", "--where", "security_level>=100"})
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Boardusers, ExportJson, std::vector<std::string>{"export"})
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Boardusers, ExportCsv, std::vector<std::string>{"export", "--format", "csv"})
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Boardusers, ShowByName, std::vector<std::string>{"show", "john smith"})
-    ->Unit(benchmark::kMillisecond)->UseManualTime();
+#define BOARDUSERS_BENCH(name, status, floor, ...)                                                  \
+  BENCHMARK_CAPTURE(BM_Boardusers, name, std::vector<std::string>{__VA_ARGS__}, status, floor) \
+      ->Unit(benchmark::kMillisecond)                                                               \
+      ->UseManualTime()
+
+BOARDUSERS_BENCH(ListTable, 0, CatUsersAndIndex, "list");
+BOARDUSERS_BENCH(ListCsv, 0, CatUsersAndIndex, "list", "--format", "csv");
+BOARDUSERS_BENCH(ListJson, 0, CatUsersAndIndex, "list", "--format", "json");
+BOARDUSERS_BENCH(ListWhereJson, 0, CatUsersAndIndex, "list", "--format", "json", "--where", "security_level>=100");
+BOARDUSERS_BENCH(ListWhereTable, 0, CatUsersAndIndex, "list", "--where", "address~dover");
+BOARDUSERS_BENCH(ExportJson, 0, CatUsersAndIndex, "export");
+BOARDUSERS_BENCH(ExportCsv, 0, CatUsersAndIndex, "export", "--format", "csv");
+BOARDUSERS_BENCH(ShowByName, 0, CatUsersAndIndex, "show", "john smith");
+BOARDUSERS_BENCH(Check, 1, CatUsersAndIndex, "check");
+BOARDUSERS_BENCH(Reindex, 0, CopyAndSyncIndex, "reindex");
 
 }  // namespace

@@ -1,14 +1,12 @@
 #pragma once
 // The largest board for the benchmarks of boardusers' commands: 32,767
 // users made by mkboard once per run (with its few default conferences:
-// the commands read only the user file and the index), and the Board that
-// names it.
+// the commands read only the user file and the index).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "admin/board.h"
 #include "big_board.h"
 
 namespace boardusersbench {
@@ -25,7 +23,6 @@ struct UsersBoard {
       std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
       std::abort();
     }
-    board = {users().string(), root.string()};
   }
   ~UsersBoard() {
     std::error_code ec;
@@ -34,7 +31,6 @@ struct UsersBoard {
   fs::path users() const { return root / "MWORK" / "USERS.DAT"; }
   fs::path index() const { return root / "MWORK" / "USERS.IDX"; }
   fs::path root;
-  boardusers::Board board;
 };
 
 inline UsersBoard& TheUsersBoard() {

@@ -306,3 +306,36 @@ TEST(BoardusersCheck, BoardInUseAndRefusedArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board of several hundred users is judged in batches on several
+// threads: the findings still come in record order, and the index is
+// judged against every record's key, whichever batch read it.
+TEST(BoardusersCheck, ALargeBoardIsReportedInRecordOrder) {
+  std::vector<std::string> names;
+  std::vector<shared::UserRecord> users;
+  for (int r = 1; r <= 700; ++r) {
+    names.push_back("User " + std::to_string(r));
+    users.push_back(boardbuilder::SampleUser(names.back()));
+  }
+  for (int r : {3, 300, 650}) users[r - 1].Set(f::CallCount, 0);
+  testsupport::TempDir dir;
+  dir.Write(boardbuilder::kUsersFile, boardbuilder::UserFile(users));
+  names[599] = "Someone Else";  // record 600's entry keyed by another name
+  dir.Write(boardbuilder::kIndexFile, boardbuilder::IndexFile(names));
+  const boardusers::Board board{dir.str() + "/MWORK/USERS.DAT", dir.str()};
+
+  Outcome o = RunCommand(boardusers::RunCheck, board);
+  EXPECT_EQ(o.status, boardusers::kExitBoardFault) << o.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = o.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(o.out.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << o.out;
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(lines[static_cast<size_t>(k)], board.userFile + ": record " + std::to_string(std::vector{3, 300, 650}[static_cast<size_t>(k)]) +
+                                                 ": the number of calls is 0, outside 1 to 32767");
+  EXPECT_NE(lines[3].find("(record 600): stale key"), std::string::npos) << lines[3];
+}
+
+}  // namespace
