@@ -1,6 +1,7 @@
 #include "support/board_rules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -73,6 +74,8 @@ const std::string* Find(const Files& files, const std::string& rel) {
   return it == files.end() ? nullptr : &it->second;
 }
 
+}  // namespace
+
 bool IsAccessFile(const std::string& rel, bool& fileKind) {
   std::string name = rel.substr(rel.rfind('/') + 1);
   if (name.size() != 9) return false;
@@ -80,7 +83,10 @@ bool IsAccessFile(const std::string& rel, bool& fileKind) {
   return (name[0] == 'F' && name.ends_with(".USR")) || (name[0] == 'M' && name.ends_with(".LMR"));
 }
 
-}  // namespace
+bool IsAccessFile(const std::string& rel) {
+  bool fileKind;
+  return IsAccessFile(rel, fileKind);
+}
 
 void RequireUserFileChange(const std::string& before, const std::string& after, int64_t record) {
   Require(before.size() == after.size(), "USERS.DAT changed its length");
@@ -259,14 +265,20 @@ void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKin
 void ListJudge::Look(const platform::Screen& s, const Files& files, uint64_t filesVersion, int64_t user) {
   int kind = ListShown(s);
   bool again = !judged_ || kind != kind_ || filesVersion != filesVersion_ || user != user_;
-  if (kind >= 0)
-    for (int row = 4; row <= 13; ++row)
-      if (again || s.cells[row - 1] != last_.cells[row - 1]) RequireListRowMatchesBoard(s, row, kind == 1, files, user);
+  // The rows are compared and kept only while a list is shown: when none
+  // is, the next list is judged whole, since its kind differs from -1.
+  if (kind >= 0) {
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      const auto& now = s.cells[row - 1];
+      if (again || std::memcmp(now.data(), rows_[row - kFirstRow].data(), sizeof now) != 0)
+        RequireListRowMatchesBoard(s, row, kind == 1, files, user);
+      rows_[row - kFirstRow] = now;
+    }
+  }
   judged_ = true;
   kind_ = kind;
   filesVersion_ = filesVersion;
   user_ = user;
-  last_.cells = s.cells;
 }
 
 }  // namespace fuzzsupport
