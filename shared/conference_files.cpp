@@ -63,12 +63,13 @@ void AccessRecord::SetAccess(int16_t value) {
 
 std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user) {
   auto path = AccessFilePath(board, kind, number);
-  if (!path || !FileExists(*path)) return std::nullopt;
+  if (!path) return std::nullopt;
   // A list only shows the access: it needs no right to change it.
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadOnly);
+  auto file = OpenIfFileExists(*path, LayoutOf(kind).accessSize);
+  if (!file) return std::nullopt;
   AccessRecord rec;
   rec.kind = kind;
-  file.Read(user, rec.bytes.data());
+  file->Read(user, rec.bytes.data());
   return rec;
 }
 
