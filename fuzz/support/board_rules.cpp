@@ -1,7 +1,6 @@
 #include "support/board_rules.h"
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -260,6 +259,16 @@ void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKin
   Require(ShowsAt(s, row, fileKind ? 65 : 70, want), "a list shows the wrong access state");
 }
 
+// Without memcmp: libFuzzer takes the bytes of every memcmp that differs
+// for the comparisons it mutates by, and a screen row is none of the
+// input's.
+bool SameCells(const std::array<platform::Cell, platform::kCols>& a,
+               const std::array<platform::Cell, platform::kCols>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].ch != b[i].ch || a[i].fg != b[i].fg || a[i].bg != b[i].bg) return false;
+  return true;
+}
+
 }  // namespace
 
 void ListJudge::Look(const platform::Screen& s, const Files& files, uint64_t filesVersion, int64_t user) {
@@ -270,7 +279,7 @@ void ListJudge::Look(const platform::Screen& s, const Files& files, uint64_t fil
   if (kind >= 0) {
     for (int row = kFirstRow; row <= kLastRow; ++row) {
       const auto& now = s.cells[row - 1];
-      if (again || std::memcmp(now.data(), rows_[row - kFirstRow].data(), sizeof now) != 0)
+      if (again || !SameCells(now, rows_[row - kFirstRow]))
         RequireListRowMatchesBoard(s, row, kind == 1, files, user);
       rows_[row - kFirstRow] = now;
     }
