@@ -22,6 +22,17 @@ Files StartupView(const Files& board) {
   return view;
 }
 
+// StartupView(board) == view, without making the view of board.
+bool StartsAs(const Files& board, const Files& view) {
+  auto v = view.begin();
+  for (const auto& [rel, bytes] : board) {
+    if (IsAccessFile(rel)) continue;
+    if (v == view.end() || v->first != rel || v->second != bytes) return false;
+    ++v;
+  }
+  return v == view.end();
+}
+
 // One start-up for each command line and board, made the first time an
 // input asks for it on the sandbox as ResetTo has just written it.
 const StartedEditor& StartedOn(const Files& board, const std::string& commandLine) {
@@ -30,9 +41,9 @@ const StartedEditor& StartedOn(const Files& board, const std::string& commandLin
     StartedEditor editor;
   };
   static auto* known = new std::map<std::string, Started>;
-  Files view = StartupView(board);
   auto it = known->find(commandLine);
-  if (it != known->end() && it->second.view == view) return it->second.editor;
+  if (it != known->end() && StartsAs(board, it->second.view)) return it->second.editor;
+  Files view = StartupView(board);
   StartedEditor editor = StartOnce(commandLine);
   // Judged here, since no key-stream run sees it: the backup is there
   // already, so start-up has nothing to write.
