@@ -253,15 +253,14 @@ void AreaList::Load() {
     con_.Color(c::kRecordCaption, 0);
     con_.Print(k_.recordLine, false);
   }
-  for (int64_t k = 1; k <= records; ++k) {
-    ConfDefinition def = file.Read(k);
+  file.ForEachDefinition(records, [&](int64_t k, const ConfDefinition& def) {
     // The tables were sized when start-up measured the file; a record the
     // board added since has no place in them.
     if (def.IsPrivate() && k <= count()) names().Set(k, ShownPartWithNul(def.ConfName));
     con_.Locate(22, 52);
     con_.Color(c::kRecordCounter, 0);
     con_.Print(shared::NumberText(k) + "   ", true);
-  }
+  });
   BlankRows(con_, 21, 22);
 }
 

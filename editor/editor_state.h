@@ -17,10 +17,9 @@
 
 namespace editor {
 
-struct EditorState {
-  explicit EditorState(platform::Console& console) : con(console) {}
-
-  platform::Console& con;
+// Everything but the console and the open user file: what start-up leaves
+// for the screens, which a state can take over from another.
+struct EditorTables {
   platform::Random rnd;
 
   // Start-up.
@@ -54,6 +53,15 @@ struct EditorState {
   bool NamesLoaded = false;
   int16_t CurrentRecord = 1;
   shared::UserRecord record;  // the one record buffer
+};
+
+struct EditorState : EditorTables {
+  explicit EditorState(platform::Console& console) : con(console) {}
+  // On console, from a copy of the tables another state's start-up made;
+  // the user file is not open yet (the record screen opens and locks it).
+  EditorState(platform::Console& console, const EditorTables& tables) : EditorTables(tables), con(console) {}
+
+  platform::Console& con;
   shared::UserFile userFile;  // open and locked from start-up to the end of the run
 
   bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }

@@ -98,7 +98,7 @@ void LockUserFileFirst(EditorState& st) {
 
 }  // namespace
 
-void RunEditor(EditorState& st) {
+void StartEditor(EditorState& st) {
   platform::Console& con = st.con;
   st.rnd.Seed(con.Timer());
   st.CommandLine = shared::CommandLineText(st.CommandLine);
@@ -134,19 +134,28 @@ void RunEditor(EditorState& st) {
     ProtocolNamePass(st);
     con.Cls();
   }
+}
 
+void RunScreens(EditorState& st) {
   for (;;) {
     RecordScreen(st);
     PrivateConfigMenu(st);
   }
 }
 
-EditorEnd RunEditorToEnd(EditorState& st) {
+void RunEditor(EditorState& st) {
+  StartEditor(st);
+  RunScreens(st);
+}
+
+namespace {
+
+// The one place where the editor's ways out meet.
+EditorEnd RunToEnd(EditorState& st, void (*run)(EditorState&)) {
   EditorEnd end;
-  // The one place where the editor's ways out meet.
   try {
     try {
-      RunEditor(st);
+      run(st);
     } catch (const platform::RunTimeError& e) {
       end.runTimeError = e.number();
       FatalError(st, e.number());
@@ -162,6 +171,11 @@ EditorEnd RunEditorToEnd(EditorState& st) {
   }
   return end;
 }
+
+}  // namespace
+
+EditorEnd RunEditorToEnd(EditorState& st) { return RunToEnd(st, RunEditor); }
+EditorEnd RunScreensToEnd(EditorState& st) { return RunToEnd(st, RunScreens); }
 
 int RunEditorMain(platform::Console& con, const std::string& commandLine) {
   EditorState st(con);

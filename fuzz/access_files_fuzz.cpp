@@ -16,6 +16,7 @@ namespace {
 const char* const kFuzzedFiles[] = {"Board/MWORK/F0001.USR", "Board/MWORK/F0003.USR", "Board/MWORK/F0005.USR",
                                     "Board/MWORK/M0002.LMR", "Board/MWORK/M0005.LMR"};
 constexpr size_t kFiles = sizeof kFuzzedFiles / sizeof kFuzzedFiles[0];
+constexpr size_t kMaxKeys = 25;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Files board = DefaultBoard();
   for (size_t i = 0; i < kFiles; ++i) board[kFuzzedFiles[i]] = parts[i + 1];
   uint8_t flags = parts[0].empty() ? 0 : static_cast<uint8_t>(parts[0][0]);
-  CheckedKeyRun(board, flags, "}" + parts[kFiles + 1]);
+  // As many keys as the private menu target takes (scripts/fuzz): every
+  // list, page and toggle is a few keys away, and each page shown opens an
+  // access file for every row.
+  std::string& keys = parts[kFiles + 1];
+  if (keys.size() > kMaxKeys) keys.resize(kMaxKeys);
+  CheckedKeyRun(board, flags, "}" + keys);
   return 0;
 }

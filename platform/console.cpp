@@ -1,15 +1,24 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/errors.h"
 
 namespace platform {
 
+// A row of blanks in the current colours. Drawing runs at every key, so
+// the screen's rows are filled by copying whole rows.
+std::array<Cell, kCols> Console::BlankRow() const {
+  std::array<Cell, kCols> row;
+  row.fill(Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)});
+  return row;
+}
+
 void Console::Cls() {
-  for (auto& row : screen_.cells)
-    for (auto& cell : row) cell = Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+  const std::array<Cell, kCols> blank = BlankRow();
+  for (auto& row : screen_.cells) row = blank;
   screen_.row = 1;
   screen_.col = 1;
   backend_.Cleared();
@@ -35,8 +44,7 @@ void Console::Color(int fg) {
 
 void Console::ScrollUp() {
   for (int r = 1; r < kRows; ++r) screen_.cells[r - 1] = screen_.cells[r];
-  for (auto& cell : screen_.cells[kRows - 1])
-    cell = Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+  screen_.cells[kRows - 1] = BlankRow();
 }
 
 void Console::Put(uint8_t ch) {
@@ -65,7 +73,24 @@ void Console::NewLine() {
 }
 
 void Console::Print(std::string_view text, bool lineEnd) {
-  for (char ch : text) Put(static_cast<uint8_t>(ch));
+  // Put for each character, a row's stretch at a time: the characters that
+  // fit on the cursor's row go there in one pass.
+  while (!text.empty()) {
+    if (screen_.col > kCols) {
+      Put(static_cast<uint8_t>(text.front()));
+      text.remove_prefix(1);
+      continue;
+    }
+    size_t fits = std::min(text.size(), static_cast<size_t>(kCols + 1 - screen_.col));
+    Cell* cell = &screen_.at(screen_.row, screen_.col);
+    const Cell drawn{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+    for (size_t i = 0; i < fits; ++i) {
+      cell[i] = drawn;
+      cell[i].ch = static_cast<uint8_t>(text[i]);
+    }
+    screen_.col += static_cast<int>(fits);
+    text.remove_prefix(fits);
+  }
   if (lineEnd) NewLine();
   backend_.Changed(screen_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The console operations the programs draw and read through: a DOS text
 // console on top of a Screen model and a Backend.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ class Console {
  public:
   explicit Console(Backend& backend, EndOfInput policy = EndOfInput::Quit)
       : backend_(backend), policy_(policy), watch_([this] { backend_.Flush(screen_); }) {}
+  // Goes on from the screen another console left, for a program that goes
+  // on from a state another run made.
+  Console(Backend& backend, const Screen& from, EndOfInput policy = EndOfInput::Quit) : Console(backend, policy) {
+    screen_ = from;
+  }
 
   // Drawing.
   void Cls();
@@ -64,6 +70,7 @@ class Console {
 
  private:
   void Put(uint8_t ch);
+  std::array<Cell, kCols> BlankRow() const;
   int NextByte();
   void ScrollUp();
 

@@ -43,54 +43,82 @@ std::string MatchIgnoringCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
-}  // namespace
+// A DOS path taken apart: the host directory it starts from (empty for
+// the current one), its components as written, and whether it ends in a
+// separator. Nothing for a drive that has no mapping.
+struct DosPathParts {
+  std::string base;
+  std::vector<std::string_view> parts;
+  bool trailingSeparator = false;
+};
 
-std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
-  std::string base;  // the host path built so far; empty means the current directory
+std::optional<DosPathParts> Split(std::string_view dosPath) {
+  DosPathParts out;
   std::string_view rest = dosPath;
   if (rest.size() >= 2 && rest[1] == ':' && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
     std::string var = "DOS_DRIVE_";
     var += Upper(rest[0]);
     const char* root = std::getenv(var.c_str());
     if (!root || !*root) return std::nullopt;
-    base = root;
+    out.base = root;
     // The mapped directory is the drive's root, whether the path says
     // "C:\X" or "C:X" (DOS's current directory of a drive has no place here).
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (out.base.size() > 1 && out.base.back() == '/') out.base.pop_back();
     rest.remove_prefix(2);
   } else if (!rest.empty() && IsSeparator(rest[0])) {
-    base = "/";
+    out.base = "/";
   }
-  bool trailingSeparator = !rest.empty() && IsSeparator(rest.back());
-
-  std::vector<std::string_view> parts;
+  out.trailingSeparator = !rest.empty() && IsSeparator(rest.back());
   size_t i = 0;
   while (i < rest.size()) {
     while (i < rest.size() && IsSeparator(rest[i])) ++i;
     size_t j = i;
     while (j < rest.size() && !IsSeparator(rest[j])) ++j;
-    if (j > i) parts.push_back(rest.substr(i, j - i));
+    if (j > i) out.parts.push_back(rest.substr(i, j - i));
     i = j;
   }
+  return out;
+}
+
+// Every component as written, after the base.
+std::string Written(const DosPathParts& p) {
+  std::string written = p.base;
+  for (std::string_view part : p.parts) {
+    if (!written.empty() && written.back() != '/') written += '/';
+    written += part;
+  }
+  if (p.trailingSeparator && !p.parts.empty()) written += '/';
+  return written;
+}
+
+}  // namespace
+
+std::optional<std::string> WrittenDosPath(std::string_view dosPath) {
+  auto split = Split(dosPath);
+  if (!split) return std::nullopt;
+  return Written(*split);
+}
+
+std::optional<std::string> ResolveDosPath(std::string_view dosPath) {
+  auto split = Split(dosPath);
+  if (!split) return std::nullopt;
+  const std::vector<std::string_view>& parts = split->parts;
+  bool trailingSeparator = split->trailingSeparator;
 
   // A path that exists as written resolves to itself: the kernel's walk to
   // its end passed every directory on the way, so each component would be
   // found as written too. One lookup then, where the walk below takes one
   // per component; most paths a board's programs name are of this kind.
   if (!parts.empty()) {
-    std::string written = base;
-    for (std::string_view part : parts) {
-      if (!written.empty() && written.back() != '/') written += '/';
-      written += part;
-    }
-    if (EntryExists(written)) {
-      if (trailingSeparator) written += '/';
-      return written;
-    }
+    std::string written = Written(*split);
+    // "USERS.DAT\" is looked up without its separator here, as the walk
+    // below looks up each component.
+    if (EntryExists(trailingSeparator ? written.substr(0, written.size() - 1) : written)) return written;
   }
 
   // Once a component is missing, nothing below it can exist: the rest is
   // kept as written.
+  std::string base = split->base;
   bool searching = true;
   for (std::string_view part : parts) {
     std::string name(part);

@@ -13,6 +13,12 @@ namespace platform {
 // so a file about to be created gets the name it was given.
 std::optional<std::string> ResolveDosPath(std::string_view dosPath);
 
+// The host path of a DOS path as written: its drive mapped and its
+// separators made "/", without a look at the disk; nothing for a drive that
+// has no mapping. ResolveDosPath gives the same for every path that exists
+// as written.
+std::optional<std::string> WrittenDosPath(std::string_view dosPath);
+
 // A name as the DOS programs' 80-byte buffers hold it: up to the first NUL,
 // and at most 79 characters.
 std::string CutName(std::string_view name);

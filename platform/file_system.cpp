@@ -17,12 +17,12 @@
 namespace platform {
 
 bool CanOpenForReading(std::string_view dosPath) {
-  auto host = ResolveDosPath(dosPath);
+  auto host = WrittenDosPath(dosPath);
   if (!host || host->empty()) return false;
   if (faults::Take(faults::Op::Open)) return false;
   // The same open as the one that would follow, so that whatever this
   // answers yes for, that open takes.
-  return FileDescriptor(hostfile::OpenRegular(*host, O_RDONLY)).ok();
+  return FileDescriptor(hostfile::OpenRegularAsResolved(dosPath, *host, O_RDONLY)).ok();
 }
 
 bool IsDirectory(std::string_view dosPath) {

@@ -92,13 +92,29 @@ int OpenErrorNumber(const std::string& hostPath, int err) {
   return ErrorNumberForErrno(err);
 }
 
+int OpenRegularAsResolved(std::string_view dosPath, std::string& host, int flags) {
+  int fd = OpenRegular(host, flags);
+  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  int err = errno;
+  std::string resolved = ResolveDosPath(dosPath).value_or(host);
+  if (resolved == host) {
+    errno = err;
+    return -1;
+  }
+  host = std::move(resolved);
+  return OpenRegular(host, flags);
+}
+
 int OpenExisting(std::string_view dosPath, int flags) {
-  auto host = ResolveDosPath(dosPath);
+  auto host = WrittenDosPath(dosPath);
   // A drive with no mapping is a path that leads nowhere.
   if (!host) throw RunTimeError(kPathNotFound);
   if (host->empty()) throw RunTimeError(kBadFileName);
-  if (int injected = faults::Take(faults::Op::Open)) throw RunTimeError(OpenErrorNumber(*host, injected < 0 ? EIO : injected));
-  int fd = OpenRegular(*host, flags);
+  if (int injected = faults::Take(faults::Op::Open)) {
+    std::string resolved = ResolveDosPath(dosPath).value_or(*host);
+    throw RunTimeError(OpenErrorNumber(resolved, injected < 0 ? EIO : injected));
+  }
+  int fd = OpenRegularAsResolved(dosPath, *host, flags);
   if (fd < 0) throw RunTimeError(OpenErrorNumber(*host, errno));
   return fd;
 }

@@ -71,6 +71,15 @@ RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess a
   if (access_ == FileAccess::ReadWrite) hostPath_ = ResolveDosPath(dosPath).value_or(std::string());
 }
 
+std::optional<RecordFile> RecordFile::OpenForReadingIfThere(std::string_view dosPath, size_t recordSize) {
+  auto host = WrittenDosPath(dosPath);
+  if (!host || host->empty()) return std::nullopt;
+  if (faults::Take(faults::Op::Open)) return std::nullopt;
+  FileDescriptor fd(hostfile::OpenRegularAsResolved(dosPath, *host, O_RDONLY));
+  if (!fd.ok()) return std::nullopt;
+  return RecordFile(std::move(fd), recordSize, FileAccess::ReadOnly);
+}
+
 int64_t RecordFile::Length() const {
   if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);  // no file open
   return static_cast<int64_t>(StatOf(fd_.get()).st_size);

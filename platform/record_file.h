@@ -4,9 +4,11 @@
 // the file. Every failure throws RunTimeError with its run-time number.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/file_descriptor.h"
 
@@ -35,6 +37,10 @@ class RecordFile {
  public:
   RecordFile() = default;
   RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite);
+  // The file for reading when the existence test of file_system.h would
+  // say it is there (CanOpenForReading), else nothing: the test and the
+  // open are one open. A list opens a file for each row it shows.
+  static std::optional<RecordFile> OpenForReadingIfThere(std::string_view dosPath, size_t recordSize);
   RecordFile(RecordFile&&) noexcept = default;
   RecordFile& operator=(RecordFile&&) noexcept = default;
 
@@ -77,6 +83,9 @@ class RecordFile {
   void Close();
 
  private:
+  RecordFile(FileDescriptor fd, size_t recordSize, FileAccess access)
+      : fd_(std::move(fd)), recordSize_(recordSize), access_(access) {}
+
   FileDescriptor fd_;
   size_t recordSize_ = 0;
   FileAccess access_ = FileAccess::ReadWrite;

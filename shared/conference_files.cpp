@@ -1,5 +1,6 @@
 #include "shared/conference_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,14 +32,36 @@ int64_t ConfDefinitionFile::Count() const {
   return RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
 }
 
+namespace {
+ConfDefinition DefinitionAt(const ConfFileLayout& layout, const uint8_t* record) {
+  ConfDefinition def;
+  def.PrivateFlag = shared::LoadInt16(record + layout.privateFlagAt);
+  def.ConfName.assign(reinterpret_cast<const char*>(record + layout.confNameAt), kConfNameSize);
+  return def;
+}
+
+// Records to a read call in a pass: 32 KiB of file areas.
+constexpr int64_t kDefinitionBatch = 64;
+}  // namespace
+
 ConfDefinition ConfDefinitionFile::Read(int64_t k) const {
   const ConfFileLayout& layout = LayoutOf(kind_);
   std::vector<uint8_t> buf(layout.definitionSize);
   file_.Read(k, buf.data());
-  ConfDefinition def;
-  def.PrivateFlag = shared::LoadInt16(buf.data() + layout.privateFlagAt);
-  def.ConfName.assign(reinterpret_cast<const char*>(buf.data() + layout.confNameAt), kConfNameSize);
-  return def;
+  return DefinitionAt(layout, buf.data());
+}
+
+void ConfDefinitionFile::ForEachDefinition(int64_t count,
+                                           const std::function<void(int64_t, const ConfDefinition&)>& visit) const {
+  const ConfFileLayout& layout = LayoutOf(kind_);
+  const auto size = static_cast<size_t>(layout.definitionSize);
+  std::vector<uint8_t> buf;
+  for (int64_t first = 1; first <= count; first += kDefinitionBatch) {
+    int64_t n = std::min(kDefinitionBatch, count - first + 1);
+    buf.resize(static_cast<size_t>(n) * size);
+    file_.ReadRange(first, n, buf.data());
+    for (int64_t i = 0; i < n; ++i) visit(first + i, DefinitionAt(layout, buf.data() + static_cast<size_t>(i) * size));
+  }
 }
 
 std::optional<std::string> AccessFileName(ConfKind kind, int64_t number) {
@@ -63,12 +86,13 @@ void AccessRecord::SetAccess(int16_t value) {
 
 std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user) {
   auto path = AccessFilePath(board, kind, number);
-  if (!path || !FileExists(*path)) return std::nullopt;
+  if (!path) return std::nullopt;
   // A list only shows the access: it needs no right to change it.
-  platform::RecordFile file(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadOnly);
+  auto file = OpenIfFileExists(*path, LayoutOf(kind).accessSize);
+  if (!file) return std::nullopt;
   AccessRecord rec;
   rec.kind = kind;
-  file.Read(user, rec.bytes.data());
+  file->Read(user, rec.bytes.data());
   return rec;
 }
 

@@ -5,6 +5,7 @@
 // access records; every call opens what it needs and closes it again.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ class ConfDefinitionFile {
   int64_t Count() const;
   // Record k; the missing part of a trailing partial record reads as zeros.
   ConfDefinition Read(int64_t k) const;
+  // Records 1 to count in turn, as Read gives them, to visit(k, definition):
+  // a batch of them to a read call, for a pass over the whole file.
+  void ForEachDefinition(int64_t count, const std::function<void(int64_t, const ConfDefinition&)>& visit) const;
 
  private:
   ConfKind kind_;

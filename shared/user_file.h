@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/record_file.h"
 #include "shared/user_record.h"
@@ -66,9 +67,21 @@ void ForEachBatch(const UserFile& file, int64_t count, Visit&& visit) {
   struct alignas(4096) Batch {
     std::array<UserRecord, kRecordBatch> recs;
   };
-  auto batch = std::make_unique<Batch>();
+  // Fewer records than a batch go into a block of their own size: a whole
+  // batch would be a fresh mapping of its pages, cleared, at every pass,
+  // which costs a small board more than its reading.
+  std::unique_ptr<Batch> batch;
+  std::vector<UserRecord> few;
+  std::span<UserRecord> recs;
+  if (count < kRecordBatch) {
+    few.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    recs = few;
+  } else {
+    batch = std::make_unique<Batch>();
+    recs = batch->recs;
+  }
   for (int64_t first = 1; first <= count; first += kRecordBatch) {
-    auto part = std::span(batch->recs).first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
+    auto part = recs.first(static_cast<size_t>(std::min(kRecordBatch, count - first + 1)));
     file.ReadRecords(first, part);
     visit(first, part);
   }

@@ -104,34 +104,38 @@ bool InIndexOrder(const UserIndexEntry& a, const UserIndexEntry& b) {
 
 std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, int32_t crc, int16_t record,
                                        int16_t userCount) {
-  // The first entry (in file order) of each record number, found through a
-  // table by record number: one pass instead of a search per record.
-  constexpr int kNone = -1;
-  std::vector<int> firstOf(32768, kNone);
-  std::vector<int> extra;  // duplicates and numbers below 1, in file order
-  for (size_t p = 0; p < read.size(); ++p) {
-    int r = read[p].RecordNo;
-    if (r >= 1 && firstOf[r] == kNone)
-      firstOf[r] = static_cast<int>(p);
-    else
-      extra.push_back(static_cast<int>(p));
-  }
+  // The entries' places in file order, sorted by record number (stably, so
+  // the first of a number in the file leads its run): the work follows the
+  // index, not every record number there could be.
+  std::vector<size_t> byNumber;
+  byNumber.reserve(read.size());
+  for (size_t p = 0; p < read.size(); ++p)
+    if (read[p].RecordNo >= 1) byNumber.push_back(p);
+  std::stable_sort(byNumber.begin(), byNumber.end(),
+                   [&](size_t a, size_t b) { return read[a].RecordNo < read[b].RecordNo; });
+  std::vector<bool> first(read.size(), false);
+  for (size_t k = 0; k < byNumber.size(); ++k)
+    if (k == 0 || read[byNumber[k]].RecordNo != read[byNumber[k - 1]].RecordNo) first[byNumber[k]] = true;
 
   // Entries go to the sort by record number, as the board's own update
-  // hands them over; what belongs to no record 1..32767 once follows.
+  // hands them over; duplicates and numbers below 1 follow in file order.
   std::vector<UserIndexEntry> byRecord;
   byRecord.reserve(read.size() + 1);
-  for (int r = 1; r <= 32767; ++r) {
-    if (firstOf[r] != kNone) {
-      UserIndexEntry e = read[firstOf[r]];
-      if (r == record) e.NameCrc = crc;
-      byRecord.push_back(e);
-    } else if (r == record && r <= userCount) {
-      // The renamed user had no entry: the board could not find him at all.
-      byRecord.push_back(UserIndexEntry{crc, record});
+  // The renamed user had no entry when the board could not find him at all.
+  bool placed = !(record >= 1 && record <= userCount);
+  for (size_t p : byNumber) {
+    if (!first[p]) continue;
+    UserIndexEntry e = read[p];
+    if (!placed && e.RecordNo >= record) {
+      if (e.RecordNo > record) byRecord.push_back(UserIndexEntry{crc, record});
+      placed = true;
     }
+    if (e.RecordNo == record) e.NameCrc = crc;
+    byRecord.push_back(e);
   }
-  for (int p : extra) byRecord.push_back(read[p]);
+  if (!placed) byRecord.push_back(UserIndexEntry{crc, record});
+  for (size_t p = 0; p < read.size(); ++p)
+    if (!first[p]) byRecord.push_back(read[p]);
   return byRecord;
 }
 

@@ -73,6 +73,8 @@ const std::string* Find(const Files& files, const std::string& rel) {
   return it == files.end() ? nullptr : &it->second;
 }
 
+}  // namespace
+
 bool IsAccessFile(const std::string& rel, bool& fileKind) {
   std::string name = rel.substr(rel.rfind('/') + 1);
   if (name.size() != 9) return false;
@@ -80,7 +82,10 @@ bool IsAccessFile(const std::string& rel, bool& fileKind) {
   return (name[0] == 'F' && name.ends_with(".USR")) || (name[0] == 'M' && name.ends_with(".LMR"));
 }
 
-}  // namespace
+bool IsAccessFile(const std::string& rel) {
+  bool fileKind;
+  return IsAccessFile(rel, fileKind);
+}
 
 void RequireUserFileChange(const std::string& before, const std::string& after, int64_t record) {
   Require(before.size() == after.size(), "USERS.DAT changed its length");
@@ -254,19 +259,35 @@ void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKin
   Require(ShowsAt(s, row, fileKind ? 65 : 70, want), "a list shows the wrong access state");
 }
 
+// Without memcmp: libFuzzer takes the bytes of every memcmp that differs
+// for the comparisons it mutates by, and a screen row is none of the
+// input's.
+bool SameCells(const std::array<platform::Cell, platform::kCols>& a,
+               const std::array<platform::Cell, platform::kCols>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].ch != b[i].ch || a[i].fg != b[i].fg || a[i].bg != b[i].bg) return false;
+  return true;
+}
+
 }  // namespace
 
 void ListJudge::Look(const platform::Screen& s, const Files& files, uint64_t filesVersion, int64_t user) {
   int kind = ListShown(s);
   bool again = !judged_ || kind != kind_ || filesVersion != filesVersion_ || user != user_;
-  if (kind >= 0)
-    for (int row = 4; row <= 13; ++row)
-      if (again || s.cells[row - 1] != last_.cells[row - 1]) RequireListRowMatchesBoard(s, row, kind == 1, files, user);
+  // The rows are compared and kept only while a list is shown: when none
+  // is, the next list is judged whole, since its kind differs from -1.
+  if (kind >= 0) {
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      const auto& now = s.cells[row - 1];
+      if (again || !SameCells(now, rows_[row - kFirstRow]))
+        RequireListRowMatchesBoard(s, row, kind == 1, files, user);
+      rows_[row - kFirstRow] = now;
+    }
+  }
   judged_ = true;
   kind_ = kind;
   filesVersion_ = filesVersion;
   user_ = user;
-  last_.cells = s.cells;
 }
 
 }  // namespace fuzzsupport

@@ -1,6 +1,7 @@
 #pragma once
 // What may change on the board between two keys, judged from the files'
 // bytes before and after, and what the private lists may show.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "support/sandbox.h"
 
 namespace fuzzsupport {
+
+// An access file's path under the sandbox ("Board/MWORK/F0007.USR"), and
+// whether it is a file area's.
+bool IsAccessFile(const std::string& rel, bool& fileKind);
+bool IsAccessFile(const std::string& rel);
 
 // USERS.DAT keeps its length; only record `record` may differ, and in it
 // only one field besides DefaultEditor (which the screen resets when the
@@ -62,7 +68,9 @@ class ListJudge {
   int kind_ = -1;
   uint64_t filesVersion_ = 0;
   int64_t user_ = 0;
-  platform::Screen last_;
+  // Rows kFirstRow..kLastRow as they stood at the last look.
+  static constexpr int kFirstRow = 4, kLastRow = 13;
+  std::array<std::array<platform::Cell, platform::kCols>, kLastRow - kFirstRow + 1> rows_{};
 };
 
 }  // namespace fuzzsupport

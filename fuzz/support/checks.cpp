@@ -1,9 +1,12 @@
 #include "support/checks.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace fuzzsupport {
 
@@ -13,19 +16,35 @@ void Fail(std::string_view what) {
 }
 
 namespace {
-// Looked at for every key, so one pass over the screen's bytes without a
-// branch per cell and without the sanitizers' check of every load (the
-// bytes are the screen's own array): a colour is in range when it sets no
-// bit above the range's own.
+// Looked at for every key, so in words rather than cells, without a branch
+// and without the sanitizers' check of every load (the bytes are the
+// screen's own array): a colour is in range when it sets no bit above the
+// range's own. Eight cells are 24 bytes, three words in which every byte
+// has the same place in its cell from one group to the next; a row of 80
+// cells is ten groups, so the screen has no bytes left over.
 static_assert(sizeof(platform::Cell) == 3 && offsetof(platform::Cell, fg) == 1 && offsetof(platform::Cell, bg) == 2);
-__attribute__((no_sanitize("address", "undefined"))) bool CellColoursInRange(const platform::Screen& s) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(s.cells.data());
-  unsigned fg = 0, bg = 0;
-  for (size_t i = 0; i < sizeof s.cells; i += sizeof(platform::Cell)) {
-    fg |= bytes[i + 1];
-    bg |= bytes[i + 2];
+constexpr size_t kGroupBytes = 8 * sizeof(platform::Cell);
+static_assert(sizeof(platform::Screen{}.cells) % kGroupBytes == 0);
+// The words are read from the bytes as the host orders them.
+static_assert(std::endian::native == std::endian::little);
+// The bits no colour may set, for the three words of a group.
+constexpr std::array<uint64_t, 3> kOutOfRangeBits = [] {
+  std::array<uint64_t, 3> words{};
+  for (size_t i = 0; i < kGroupBytes; ++i) {
+    uint64_t bits = i % 3 == 1 ? uint64_t{0xFF & ~31u} : (i % 3 == 2 ? uint64_t{0xFF & ~7u} : 0);
+    words[i / 8] |= bits << (8 * (i % 8));
   }
-  return (fg & ~31u) == 0 && (bg & ~7u) == 0;
+  return words;
+}();
+__attribute__((no_sanitize("address", "undefined"))) bool CellColoursInRange(const platform::Screen& s) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.cells.data());
+  uint64_t wrong = 0;
+  for (size_t at = 0; at < sizeof s.cells; at += kGroupBytes) {
+    uint64_t w[3];
+    std::memcpy(w, bytes + at, sizeof w);
+    wrong |= (w[0] & kOutOfRangeBits[0]) | (w[1] & kOutOfRangeBits[1]) | (w[2] & kOutOfRangeBits[2]);
+  }
+  return wrong == 0;
 }
 }  // namespace
 

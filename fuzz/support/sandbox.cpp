@@ -150,12 +150,18 @@ void ResetTo(const Files& files) {
       auto want = files.find(rel);
       if (want != files.end()) {
         WriteFile(rel, want->second);
+        (*written)[rel] = want->second;
         continue;
       }
+      written->erase(rel);
       // A directory left empty goes too, as a whole reset would not make it.
       for (fs::path dir = fs::path(rel).parent_path(); !dir.empty() && fs::remove(root / dir, ec);)
         dir = dir.parent_path();
     }
+    // Every other path stood as files has it: written is files again
+    // without a copy of every file at every input.
+    ForgetChanges();
+    return;
   }
   if (!written) written = new Files;
   *written = files;

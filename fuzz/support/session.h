@@ -27,6 +27,21 @@ using KeyLook = std::function<void(editor::EditorState&)>;
 SessionEnd RunSession(const std::string& commandLine, std::string_view keys, const KeyLook& look,
                       const std::function<void()>& atWait = {});
 
+// What start-up leaves for the screens on the board in the sandbox: the
+// editor's tables, the screen and the clock. Made by the real start-up
+// once, so that a key-stream run spends its time on its keys; a start-up
+// that does not finish, or asks for a key, is a finding.
+struct StartedEditor {
+  editor::EditorTables tables;
+  platform::Screen screen;
+  double clock;
+};
+StartedEditor StartOnce(const std::string& commandLine);
+// The record screen and the private menu in turn on a copy of what start-up
+// left, as RunSession runs them after start-up; the user file is opened and
+// locked afresh.
+SessionEnd RunScreensSession(const StartedEditor& started, std::string_view keys, const KeyLook& look);
+
 // The command line of a target's flag byte: NOPROTO and /BBS.
 std::string CommandLineOf(uint8_t flags);
 
