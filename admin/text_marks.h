@@ -60,6 +60,9 @@ class TextMarks {
     const uint64_t rest = ~Bits(blank_, f.offset + static_cast<int>(at));
     return (rest & Low(f.size - static_cast<int>(at))) == 0;
   }
+  // The field is what storing its text writes: the text, one NUL and
+  // blanks to the end; a text that fills the field is the field.
+  bool StoredAsText(shared::TextField f) const { return BlanksFrom(f, Length(f) + 1); }
   // Any byte before the field's end that is not a blank.
   bool AnyNotBlank(shared::TextField f) const { return !BlanksFrom({f.offset, static_cast<int>(Length(f))}, 0); }
 
