@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "admin/record_batches.h"
+#include "admin/text_marks.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shared/field_rules.h"
@@ -85,9 +87,46 @@ void DateFindings(const char* label, std::string_view date, std::vector<std::str
   if (d.day > 31) found.push_back(std::string("the ") + label + " " + Quoted(date) + " has day " + std::to_string(d.day));
 }
 
+bool Digits(std::string_view s, std::initializer_list<size_t> at) {
+  for (size_t i : at)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int TwoDigitsAt(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
 }  // namespace
 
+bool PlainPhoneNumber(std::string_view phone) {
+  // The group before the first dash is the number the rule reads: 000 reads as none.
+  return phone.size() == 12 && phone[3] == '-' && phone[7] == '-' &&
+         Digits(phone, {0, 1, 2, 4, 5, 6, 8, 9, 10, 11}) && phone.substr(0, 3) != "000";
+}
+
+bool PlainDate(std::string_view date) {
+  if (date.size() != 8 || date[2] != '/' || date[5] != '/' || !Digits(date, {0, 1, 3, 4, 6, 7})) return false;
+  const int month = TwoDigitsAt(date, 0), day = TwoDigitsAt(date, 3);
+  return month >= 1 && month <= 12 && day <= 31;
+}
+
+bool PlainlyClean(const shared::UserRecord& rec) {
+  for (const NumberRule& r : kNumberRules) {
+    int64_t v = r.wide ? rec.Get(shared::Int32Field{r.offset}) : rec.Get(shared::Int16Field{r.offset});
+    if (v < r.least || v > r.most) return false;
+  }
+  const TextMarks marks(rec);
+  for (const TextRule& r : kTextRules)
+    if (marks.Length(r.field) >= static_cast<size_t>(r.field.size)) return false;
+  return marks.AnyNotBlank(f::Name) && PlainPhoneNumber(marks.View(rec, f::PhoneNumber)) &&
+         PlainDate(marks.View(rec, f::BirthDate)) && PlainDate(marks.View(rec, f::FirstCallDate));
+}
+
 std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
+  if (PlainlyClean(rec)) return {};
+  return FindingsByTheRules(rec);
+}
+
+std::vector<std::string> FindingsByTheRules(const shared::UserRecord& rec) {
   std::vector<std::string> found;
   for (const NumberRule& r : kNumberRules) {
     int64_t v = r.wide ? rec.Get(shared::Int32Field{r.offset}) : rec.Get(shared::Int16Field{r.offset});

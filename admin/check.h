@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/user_file.h"
@@ -18,6 +19,18 @@ namespace boardusers {
 // limits, a name that is not blank, the forms of the phone number and of
 // the dates.
 std::vector<std::string> RecordFindings(const shared::UserRecord& rec);
+// The same by the rules alone, without the look below.
+std::vector<std::string> FindingsByTheRules(const shared::UserRecord& rec);
+
+// Nearly every record of a board has its phone number and its dates in
+// their common forms and every number in range: such a record, told at a
+// glance, has no finding, and the rules are kept for the rest. True only
+// where the rules find nothing.
+bool PlainlyClean(const shared::UserRecord& rec);
+// "555-123-4567", its first group not 000.
+bool PlainPhoneNumber(std::string_view phone);
+// "MM/DD/YY" with a month from 01 to 12 and a day up to 31.
+bool PlainDate(std::string_view date);
 
 struct FileFinding {
   int64_t record;  // 0 when about the file as a whole

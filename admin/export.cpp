@@ -10,6 +10,7 @@
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "admin/record_batches.h"
+#include "admin/text_marks.h"
 #include "admin/text_output.h"
 #include "admin/text_writer.h"
 #include "admin/user_fields.h"
@@ -80,6 +81,7 @@ char* PutJsonRead(char* at, const std::optional<DateRead>& read) {
 char* PutJsonUserMembers(char* at, int64_t record, const shared::UserRecord& rec) {
   const auto& keys = KeysOfFields();
   at = PutNumber(Put(at, "{\"record\":"), record);
+  const TextMarks marks(rec);
   size_t i = 0;
   for (const auto& field : UserFields()) {
     const JsonKeys& key = keys[i++];
@@ -92,9 +94,11 @@ char* PutJsonUserMembers(char* at, int64_t record, const shared::UserRecord& rec
       at = Put(PutHex(Put(at, "\""), BytesOf(field, rec)), "\"");
       continue;
     }
-    at = PutJsonFieldText(at, BytesOf(field, rec));
-    if (field.kind != FieldKind::Text) at = PutJsonRead(PutKey(at, key.read), ReadDate(field, rec));
-    if (!StoredAsText(field, rec)) at = Put(PutHex(PutKey(at, key.bytes), BytesOf(field, rec)), "\"");
+    const shared::TextField text{field.offset, field.size};
+    const std::string_view value = marks.View(rec, text);
+    at = PutJsonText(at, value);
+    if (field.kind != FieldKind::Text) at = PutJsonRead(PutKey(at, key.read), ReadDate(field, value));
+    if (!marks.StoredAsText(text)) at = Put(PutHex(PutKey(at, key.bytes), BytesOf(field, rec)), "\"");
   }
   return at;
 }
@@ -131,6 +135,7 @@ char* PutCsvRead(char* at, const std::optional<DateRead>& read, bool withTime) {
 
 char* PutCsvUser(char* at, int64_t record, const shared::UserRecord& rec) {
   at = PutNumber(at, record);
+  const TextMarks marks(rec);
   for (const auto& field : UserFields()) {
     *at++ = ',';
     if (IsNumber(field)) {
@@ -141,10 +146,12 @@ char* PutCsvUser(char* at, int64_t record, const shared::UserRecord& rec) {
       at = PutHex(at, BytesOf(field, rec));
       continue;
     }
-    at = PutCsvText(at, rec.FieldView({field.offset, field.size}));
+    const shared::TextField text{field.offset, field.size};
+    const std::string_view value = marks.View(rec, text);
+    at = PutCsvText(at, value);
     *at++ = ',';
-    if (!StoredAsText(field, rec)) at = PutHex(at, BytesOf(field, rec));
-    if (field.kind != FieldKind::Text) at = PutCsvRead(at, ReadDate(field, rec), field.kind == FieldKind::LastCall);
+    if (!marks.StoredAsText(text)) at = PutHex(at, BytesOf(field, rec));
+    if (field.kind != FieldKind::Text) at = PutCsvRead(at, ReadDate(field, value), field.kind == FieldKind::LastCall);
   }
   return Put(at, "\r\n");
 }

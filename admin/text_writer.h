@@ -100,6 +100,11 @@ inline char* PutNumber(char* at, int64_t value) {
     *at++ = '-';
     v = 0 - v;
   }
+  // Most of a user's numbers are flags and levels of one digit.
+  if (v < 10) {
+    *at = static_cast<char>('0' + v);
+    return at + 1;
+  }
   // The count of digits from the count of bits (1233 / 4096 is just over
   // log10(2)), one short where the number is below the power it reaches;
   // 0 is counted as 1, which has its one digit.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "admin/text_marks.h"
 #include "admin/text_output.h"
 
 namespace boardusers {
@@ -59,6 +60,14 @@ constexpr bool CoversTheRecord() {
 }
 static_assert(CoversTheRecord());
 
+// Every text lies where TextMarks finds the ends of texts.
+constexpr bool TextsWithinTheMarks() {
+  for (const auto& field : kFields)
+    if (IsText(field) && field.offset + field.size > TextMarks::kReach) return false;
+  return true;
+}
+static_assert(TextsWithinTheMarks());
+
 std::optional<int> TwoDigits(std::string_view s, size_t at) {
   if (at + 2 > s.size()) return std::nullopt;
   char a = s[at], b = s[at + 1];
@@ -104,16 +113,14 @@ void AppendValueText(std::string& out, const UserField& field, const shared::Use
 }
 
 bool StoredAsText(const UserField& field, const shared::UserRecord& rec) {
-  // Storing a text writes it, one NUL and blanks to the end of the field;
-  // a text that fills the field has no NUL, and is the field.
-  std::string_view bytes = BytesOf(field, rec);
-  size_t n = rec.FieldView({field.offset, field.size}).size();
-  if (n == bytes.size()) return true;
-  return bytes.find_first_not_of(' ', n + 1) == std::string_view::npos;
+  return TextMarks(rec).StoredAsText({field.offset, field.size});
 }
 
 std::optional<DateRead> ReadDate(const UserField& field, const shared::UserRecord& rec) {
-  std::string_view text = rec.FieldView({field.offset, field.size});
+  return ReadDate(field, rec.FieldView({field.offset, field.size}));
+}
+
+std::optional<DateRead> ReadDate(const UserField& field, std::string_view text) {
   auto month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
   if (!month || !day || !year) return std::nullopt;
   DateRead read{*month, *day, *year, std::nullopt, std::nullopt};

@@ -35,8 +35,8 @@ const UserField* FieldNamed(std::string_view name);
 // The field names, comma-separated, for a message that lists them.
 std::string FieldNames();
 
-inline bool IsNumber(const UserField& f) { return f.kind == FieldKind::Number16 || f.kind == FieldKind::Number32; }
-inline bool IsText(const UserField& f) {
+constexpr bool IsNumber(const UserField& f) { return f.kind == FieldKind::Number16 || f.kind == FieldKind::Number32; }
+constexpr bool IsText(const UserField& f) {
   return f.kind == FieldKind::Text || f.kind == FieldKind::Date || f.kind == FieldKind::LastCall;
 }
 
@@ -59,5 +59,7 @@ struct DateRead {
   std::optional<int> hour, minute;
 };
 std::optional<DateRead> ReadDate(const UserField& f, const shared::UserRecord& rec);
+// The same of the field's text up to its NUL, already found.
+std::optional<DateRead> ReadDate(const UserField& f, std::string_view text);
 
 }  // namespace boardusers

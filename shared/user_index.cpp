@@ -139,7 +139,14 @@ std::vector<UserIndexEntry> RekeyIndex(const std::vector<UserIndexEntry>& read, 
   return byRecord;
 }
 
-int32_t NameKey(const UserRecord& rec) { return CRC32STR(NAMECAS2(rec.FieldView(fields::Name))); }
+int32_t NameKey(const UserRecord& rec) {
+  // Cased in a copy on the stack: every pass over the users keys each name.
+  char name[fields::Name.size];
+  const std::string_view text = rec.FieldView(fields::Name);
+  text.copy(name, sizeof name);
+  NAMECAS2InPlace(std::span(name, text.size()));
+  return CRC32STR(std::string_view(name, text.size()));
+}
 
 std::vector<UserIndexEntry> IndexOfUsers(const UserFile& users, int64_t count) {
   std::vector<UserIndexEntry> entries;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "shared/namecas2.h"
+#include "shared/user_index.h"
+#include "shared/user_record.h"
 
 namespace {
 
@@ -26,7 +28,21 @@ TEST(NameCase, BoardsCaseConvention) {
       {"\x8e" "berg m\x81ller", "\x8e" "Berg M\x81Ller"},  // bytes from 128 are not letters
       {"x[y`z{w", "X[Y`Z{W"},
   };
-  for (const auto& [in, want] : cases) EXPECT_EQ(shared::NAMECAS2(in), want) << '"' << in << '"';
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(shared::NAMECAS2(in), want) << '"' << in << '"';
+    std::string inPlace = in;
+    shared::NAMECAS2InPlace(inPlace);
+    EXPECT_EQ(inPlace, want) << '"' << in << '"';
+    // A record's key is the CRC of its name so cased, a name that fills
+    // the field (no NUL) taken whole.
+    shared::UserRecord rec;
+    rec.StoreText(shared::fields::Name, in);
+    EXPECT_EQ(shared::NameKey(rec), shared::CRC32STR(shared::NAMECAS2(in))) << '"' << in << '"';
+  }
+  shared::UserRecord full;
+  const std::string name = "abcdefghij klmnopqrst uvwxyz ii";  // 31 bytes, no room for a NUL
+  std::copy(name.begin(), name.end(), full.data());
+  EXPECT_EQ(shared::NameKey(full), shared::CRC32STR("Abcdefghij Klmnopqrst Uvwxyz II"));
 }
 
 }  // namespace
