@@ -12,24 +12,9 @@
 #include <thread>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "platform/shared_heap.h"
 
 namespace boardusers {
-
-// The workers allocate from the process's one heap: the C library gives a
-// thread that first allocates a heap of its own, mapped large and then
-// trimmed, and the unmapping stops every thread of the process; a check of
-// the largest board, whose findings are made on the workers, was measured
-// a millisecond faster (of some six) without them. Few of the workers'
-// allocations meet, so the one heap's lock costs nothing to speak of.
-inline void ShareOneHeap() {
-#if defined(__GLIBC__)
-  static const bool once = (mallopt(M_ARENA_MAX, 1), true);
-  (void)once;
-#endif
-}
 
 // The workers a pass uses at the most: beyond eight, starting them costs
 // more than they save on a board of 32,767 users.
@@ -118,7 +103,9 @@ void InOrderedBatches(int64_t batches, Prepare&& prepare, Work&& work, Take&& ta
       workOn(b);
     }
   };
-  ShareOneHeap();
+  // A check of the largest board, whose findings are made on the workers,
+  // was measured a millisecond faster (of some six) on the one heap.
+  platform::ShareOneHeap();
   try {
     for (int w = 0; w < workers; ++w) pool.threads.emplace_back(worker);
   } catch (const std::system_error&) {

@@ -16,7 +16,7 @@ namespace {
 const char* const kFuzzedFiles[] = {"Board/MWORK/F0001.USR", "Board/MWORK/F0003.USR", "Board/MWORK/F0005.USR",
                                     "Board/MWORK/M0002.LMR", "Board/MWORK/M0005.LMR"};
 constexpr size_t kFiles = sizeof kFuzzedFiles / sizeof kFuzzedFiles[0];
-constexpr size_t kMaxKeys = 25;
+constexpr size_t kMaxKeys = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
