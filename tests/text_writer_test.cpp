@@ -75,8 +75,12 @@ TEST(TextWriterTest, AFieldIsWrittenUpToItsFirstNul) {
 TEST(TextWriterTest, NumbersAndHexAreTheirDigits) {
   std::vector<int64_t> values = {0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                  std::numeric_limits<int16_t>::min(), std::numeric_limits<int32_t>::max()};
-  for (int64_t p = 1, i = 0; i < 19; ++i, p *= 10)
+  // Every power of ten an int64_t holds (up to 10^18), and its neighbours.
+  int64_t p = 1;
+  for (int i = 0; i <= 18; ++i) {
     for (int64_t v : {p - 1, p, p + 1}) values.insert(values.end(), {v, -v});
+    if (i < 18) p *= 10;
+  }
   for (int64_t v : values) {
     char want[24], got[kMostDigits + 1];
     std::string_view expected(want, static_cast<size_t>(std::to_chars(want, want + sizeof want, v).ptr - want));
