@@ -23,9 +23,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBoardFault = 1;  // a fault of the board's files (or check's findings)
 inline constexpr int kExitRefused = 2;     // a refused command line or value
 
-// The board's user index, MWORK\USERS.IDX under its main directory.
 // A file under the main directory, spelt for messages and opens alike.
 std::string BoardFile(std::string_view mainDir, std::string_view rel);
+// The board's user index, MWORK\USERS.IDX under its main directory.
 std::string IndexFile(const Board& board);
 
 // The board from --board DIR (its MWORK\USERS.DAT), else from CORBIEL.CFG
