@@ -10,9 +10,13 @@ namespace platform {
 
 // A row of blanks in the current colours. Drawing runs at every key, so
 // the screen's rows are filled by copying whole rows.
+Cell Console::InColours(uint8_t ch) const {
+  return Cell{ch, static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
+}
+
 std::array<Cell, kCols> Console::BlankRow() const {
   std::array<Cell, kCols> row;
-  row.fill(Cell{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)});
+  row.fill(InColours(' '));
   return row;
 }
 
@@ -57,10 +61,7 @@ void Console::Put(uint8_t ch) {
     else
       ++screen_.row;
   }
-  Cell& cell = screen_.at(screen_.row, screen_.col);
-  cell.ch = ch;
-  cell.fg = static_cast<uint8_t>(screen_.fg);
-  cell.bg = static_cast<uint8_t>(screen_.bg);
+  screen_.at(screen_.row, screen_.col) = InColours(ch);
   ++screen_.col;
 }
 
@@ -83,11 +84,7 @@ void Console::Print(std::string_view text, bool lineEnd) {
     }
     size_t fits = std::min(text.size(), static_cast<size_t>(kCols + 1 - screen_.col));
     Cell* cell = &screen_.at(screen_.row, screen_.col);
-    const Cell drawn{' ', static_cast<uint8_t>(screen_.fg), static_cast<uint8_t>(screen_.bg)};
-    for (size_t i = 0; i < fits; ++i) {
-      cell[i] = drawn;
-      cell[i].ch = static_cast<uint8_t>(text[i]);
-    }
+    for (size_t i = 0; i < fits; ++i) cell[i] = InColours(static_cast<uint8_t>(text[i]));
     screen_.col += static_cast<int>(fits);
     text.remove_prefix(fits);
   }

@@ -70,6 +70,8 @@ class Console {
 
  private:
   void Put(uint8_t ch);
+  // A cell of ch in the current colours.
+  Cell InColours(uint8_t ch) const;
   std::array<Cell, kCols> BlankRow() const;
   int NextByte();
   void ScrollUp();

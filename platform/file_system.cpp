@@ -10,19 +10,15 @@
 
 #include "platform/dos_path.h"
 #include "platform/errors.h"
-#include "platform/fault_injection.h"
 #include "platform/file_descriptor.h"
 #include "platform/host_file.h"
 
 namespace platform {
 
 bool CanOpenForReading(std::string_view dosPath) {
-  auto host = WrittenDosPath(dosPath);
-  if (!host || host->empty()) return false;
-  if (faults::Take(faults::Op::Open)) return false;
   // The same open as the one that would follow, so that whatever this
   // answers yes for, that open takes.
-  return FileDescriptor(hostfile::OpenRegularAsResolved(dosPath, *host, O_RDONLY)).ok();
+  return FileDescriptor(hostfile::OpenForReadingIfThere(dosPath)).ok();
 }
 
 bool IsDirectory(std::string_view dosPath) {

@@ -92,6 +92,12 @@ int OpenErrorNumber(const std::string& hostPath, int err) {
   return ErrorNumberForErrno(err);
 }
 
+namespace {
+// OpenRegular on the host path that ResolveDosPath gives for dosPath, with
+// host coming in as WrittenDosPath gives it: the resolver names that path
+// whenever it exists as written, so it is opened first, without a lookup of
+// its own, and the resolver is asked only when nothing is there as
+// written. host leaves as the path last opened, for the error's number.
 int OpenRegularAsResolved(std::string_view dosPath, std::string& host, int flags) {
   int fd = OpenRegular(host, flags);
   if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
@@ -103,6 +109,14 @@ int OpenRegularAsResolved(std::string_view dosPath, std::string& host, int flags
   }
   host = std::move(resolved);
   return OpenRegular(host, flags);
+}
+}  // namespace
+
+int OpenForReadingIfThere(std::string_view dosPath) {
+  auto host = WrittenDosPath(dosPath);
+  if (!host || host->empty()) return -1;
+  if (faults::Take(faults::Op::Open)) return -1;
+  return OpenRegularAsResolved(dosPath, *host, O_RDONLY);
 }
 
 int OpenExisting(std::string_view dosPath, int flags) {

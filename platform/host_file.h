@@ -19,12 +19,10 @@ namespace platform::hostfile {
 // without O_NONBLOCK, as any file does.
 int OpenRegular(const std::string& hostPath, int flags);
 
-// OpenRegular on the host path that ResolveDosPath gives for dosPath, with
-// host coming in as WrittenDosPath gives it: the resolver names that path
-// whenever it exists as written, so it is opened first, without a lookup of
-// its own, and the resolver is asked only when nothing is there as
-// written. host leaves as the path last opened, for the error's number.
-int OpenRegularAsResolved(std::string_view dosPath, std::string& host, int flags);
+// The file at a DOS path open for reading, or -1 for every reason a test of
+// its existence says no: a drive with no mapping, no name, a failed open.
+// Never throws.
+int OpenForReadingIfThere(std::string_view dosPath);
 
 // Opens an existing file of the board by DOS path, as OpenRegular does. An
 // unmapped drive or a missing directory part is 76, a missing file (or one

@@ -72,10 +72,7 @@ RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess a
 }
 
 std::optional<RecordFile> RecordFile::OpenForReadingIfThere(std::string_view dosPath, size_t recordSize) {
-  auto host = WrittenDosPath(dosPath);
-  if (!host || host->empty()) return std::nullopt;
-  if (faults::Take(faults::Op::Open)) return std::nullopt;
-  FileDescriptor fd(hostfile::OpenRegularAsResolved(dosPath, *host, O_RDONLY));
+  FileDescriptor fd(hostfile::OpenForReadingIfThere(dosPath));
   if (!fd.ok()) return std::nullopt;
   return RecordFile(std::move(fd), recordSize, FileAccess::ReadOnly);
 }
