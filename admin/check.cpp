@@ -43,6 +43,9 @@ struct NumberRule {
   int offset;
   bool wide;  // 32 bits
   int64_t least, most;
+  int64_t ValueIn(const shared::UserRecord& rec) const {
+    return wide ? rec.Get(shared::Int32Field{offset}) : rec.Get(shared::Int16Field{offset});
+  }
 };
 
 // The ranges the record screen's editors take; the flags and the coded
@@ -111,7 +114,7 @@ bool PlainDate(std::string_view date) {
 
 bool PlainlyClean(const shared::UserRecord& rec) {
   for (const NumberRule& r : kNumberRules) {
-    int64_t v = r.wide ? rec.Get(shared::Int32Field{r.offset}) : rec.Get(shared::Int16Field{r.offset});
+    const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most) return false;
   }
   const TextMarks marks(rec);
@@ -129,7 +132,7 @@ std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
 std::vector<std::string> FindingsByTheRules(const shared::UserRecord& rec) {
   std::vector<std::string> found;
   for (const NumberRule& r : kNumberRules) {
-    int64_t v = r.wide ? rec.Get(shared::Int32Field{r.offset}) : rec.Get(shared::Int16Field{r.offset});
+    const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most)
       found.push_back(std::string("the ") + r.label + " is " + std::to_string(v) + ", outside " +
                       std::to_string(r.least) + " to " + std::to_string(r.most));

@@ -36,12 +36,11 @@ class RecordsBlock {
   RecordsBlock& operator=(const RecordsBlock&) = delete;
   ~RecordsBlock() { ::operator delete(recs_, kPage); }
   // Records first to first + n - 1, counted from 1, read into their place.
-  std::span<shared::UserRecord> Read(const shared::UserFile& file, int64_t first, int64_t n, int64_t at = 0) {
-    std::span<shared::UserRecord> part(recs_ + at, static_cast<size_t>(n));
+  std::span<shared::UserRecord> Read(const shared::UserFile& file, int64_t first, int64_t n) {
+    std::span<shared::UserRecord> part(recs_, static_cast<size_t>(n));
     file.ReadRecords(first, part);
     return part;
   }
-  const shared::UserRecord& operator[](int64_t i) const { return recs_[i]; }
 
  private:
   static constexpr std::align_val_t kPage{4096};

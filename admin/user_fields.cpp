@@ -116,10 +116,6 @@ bool StoredAsText(const UserField& field, const shared::UserRecord& rec) {
   return TextMarks(rec).StoredAsText({field.offset, field.size});
 }
 
-std::optional<DateRead> ReadDate(const UserField& field, const shared::UserRecord& rec) {
-  return ReadDate(field, rec.FieldView({field.offset, field.size}));
-}
-
 std::optional<DateRead> ReadDate(const UserField& field, std::string_view text) {
   auto month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
   if (!month || !day || !year) return std::nullopt;

@@ -58,8 +58,7 @@ struct DateRead {
   int month = 0, day = 0, year = 0;
   std::optional<int> hour, minute;
 };
-std::optional<DateRead> ReadDate(const UserField& f, const shared::UserRecord& rec);
-// The same of the field's text up to its NUL, already found.
+// Of the field's text up to its NUL.
 std::optional<DateRead> ReadDate(const UserField& f, std::string_view text);
 
 }  // namespace boardusers

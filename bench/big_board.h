@@ -36,17 +36,24 @@ constexpr int kConferences = 9999;
 // programs and mkboard beside that folder.
 inline fs::path BuildDir() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
+// A board of kUsers users made afresh at root by mkboard, with its further
+// options: a benchmark without its board has nothing to measure, so a
+// failure ends the run.
+inline void MakeBoard(const fs::path& root, const std::string& options) {
+  fs::remove_all(root);
+  std::string cmd = "'" + (BuildDir() / "mkboard").string() + "' '" + root.string() + "' --users " +
+                    std::to_string(kUsers) + options + " >/dev/null";
+  if (std::system(cmd.c_str()) != 0) {
+    std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
+    std::abort();
+  }
+}
+
 struct Board {
   Board() {
     root = fs::temp_directory_path() / ("corbiel-big-board-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    std::string cmd = "'" + (BuildDir() / "mkboard").string() + "' '" + root.string() + "' --users " +
-                      std::to_string(kUsers) + " --file-areas " + std::to_string(kConferences) + " --msg-confs " +
-                      std::to_string(kConferences) + " --all-private >/dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "cannot make the big board with: %s\n", cmd.c_str());
-      std::abort();
-    }
+    MakeBoard(root, " --file-areas " + std::to_string(kConferences) + " --msg-confs " +
+                        std::to_string(kConferences) + " --all-private");
   }
   ~Board() {
     std::error_code ec;

@@ -2,8 +2,6 @@
 // The largest board for the benchmarks of boardusers' commands: 32,767
 // users made by mkboard once per run (with its few default conferences:
 // the commands read only the user file and the index).
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,13 +14,7 @@ namespace fs = std::filesystem;
 struct UsersBoard {
   UsersBoard() {
     root = fs::temp_directory_path() / ("boardusers-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    std::string cmd = "'" + (bigboard::BuildDir() / "mkboard").string() + "' '" + root.string() + "' --users " +
-                      std::to_string(bigboard::kUsers) + " >/dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "cannot make the board with: %s\n", cmd.c_str());
-      std::abort();
-    }
+    bigboard::MakeBoard(root, "");
   }
   ~UsersBoard() {
     std::error_code ec;
