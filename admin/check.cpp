@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "admin/board.h"
+#include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "admin/record_batches.h"
@@ -257,10 +258,7 @@ void JudgeAllRecords(const shared::UserFile& users, int64_t count, const std::st
 }  // namespace
 
 int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) {
-    err << "boardusers check: takes no arguments, not \"" << args.front() << "\"\n";
-    return kExitRefused;
-  }
+  if (!TakesNoArguments("check", args, err)) return kExitRefused;
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& users) {
     const std::string indexPath = IndexFile(board);
     Report report;

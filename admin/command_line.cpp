@@ -130,4 +130,10 @@ bool FormatAllowed(std::string_view command, std::string_view format, const std:
   return false;
 }
 
+bool TakesNoArguments(std::string_view command, const Args& args, std::ostream& err) {
+  if (args.empty()) return true;
+  err << "boardusers " << command << ": takes no arguments, not \"" << args.front() << "\"\n";
+  return false;
+}
+
 }  // namespace boardusers

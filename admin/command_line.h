@@ -41,5 +41,8 @@ bool FormatAllowed(std::string_view command, std::string_view format, const std:
 
 // What --help prints.
 std::string_view Usage();
+// A command that takes nothing after its name: false, after the message,
+// when something was given.
+bool TakesNoArguments(std::string_view command, const Args& args, std::ostream& err);
 
 }  // namespace boardusers

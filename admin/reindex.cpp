@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin/check.h"
+#include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "admin/record_batches.h"
@@ -32,10 +33,7 @@ std::string IndexBytes(const shared::UserFile& users, int64_t count) {
 }
 
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) {
-    err << "boardusers reindex: takes no arguments, not \"" << args.front() << "\"\n";
-    return kExitRefused;
-  }
+  if (!TakesNoArguments("reindex", args, err)) return kExitRefused;
   // The write lock: nobody may change a name while the index is rebuilt.
   return WithUserFile(board, platform::FileAccess::ReadWrite, err, [&](shared::UserFile& users) {
     const std::string indexPath = IndexFile(board);
