@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "support/checks.h"
+#include "support/read_cache.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,15 @@ class Watcher {
     WatchAll();
   }
 
-  void Poll() {
+  // Reads what the kernel reports. While the process has made no call that
+  // can change a file, there is nothing to read, and the read is left out
+  // unless `always`; then an event the calls did not announce is a change
+  // made past them, which the read cache would answer stale.
+  void Poll(bool always) {
+    uint64_t writes = WritesSeen();
+    if (!always && writes == writesAtPoll_) return;
+    bool announced = writes != writesAtPoll_;
+    writesAtPoll_ = writes;
     ChangedPaths got;
     char* buf = buffer_;
     for (;;) {
@@ -61,6 +70,7 @@ class Watcher {
         got.paths.insert(dir->second.empty() ? std::string(e->name) : dir->second + "/" + e->name);
       }
     }
+    Require(announced || got.none(), "a file of the sandbox changed past the calls the fuzz target sees");
     // A new directory is watched before anyone rereads the sandbox for
     // this report, so nothing written into it afterwards goes unseen.
     if (got.all) WatchAll();
@@ -69,16 +79,19 @@ class Watcher {
   }
 
   ChangedPaths Take() {
-    Poll();
+    Poll(false);
     return std::exchange(pending_, {});
   }
   ChangedPaths SinceForget() {
-    Poll();
+    Poll(true);
     return sinceForget_;
   }
   void Forget() {
     // A directory made or removed since is reported here, and watched.
-    Poll();
+    // The sandbox code has just written the board past the calls counted,
+    // so these events were announced.
+    writesAtPoll_ = WritesSeen() - 1;
+    Poll(true);
     pending_ = {};
     sinceForget_ = {};
   }
@@ -101,6 +114,7 @@ class Watcher {
   std::map<int, std::string> dirs_;
   ChangedPaths pending_;
   ChangedPaths sinceForget_;
+  uint64_t writesAtPoll_ = 0;
 };
 
 Watcher& TheWatcher() {

@@ -14,6 +14,7 @@
 
 #include "support/changes.h"
 #include "support/checks.h"
+#include "support/read_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -79,12 +80,23 @@ const std::string& SandboxDir() {
   return dir;
 }
 
+const std::string* SandboxDirIfMade() { return gSandbox; }
+
+// Targets without the read cache have nothing to drop, and nothing that
+// counts their writes.
+__attribute__((weak)) void DropCachedReads() {}
+__attribute__((weak)) uint64_t WritesSeen() {
+  static uint64_t calls = 0;
+  return ++calls;
+}
+
 void WriteFile(const std::string& rel, std::string_view bytes) {
   fs::path p = fs::path(SandboxDir()) / rel;
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Require(static_cast<bool>(out), "cannot write a sandbox file");
+  DropCachedReads();
 }
 
 std::optional<std::string> ReadFile(const std::string& rel) {
@@ -161,11 +173,13 @@ void ResetTo(const Files& files) {
     // Every other path stood as files has it: written is files again
     // without a copy of every file at every input.
     ForgetChanges();
+    if (!redo.empty()) DropCachedReads();
     return;
   }
   if (!written) written = new Files;
   *written = files;
   ForgetChanges();
+  DropCachedReads();
 }
 
 void MapDrive(char letter, const std::string& dir) {
