@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "support/checks.h"
+#include "support/plain_compare.h"
 #include "support/read_cache.h"
 #include "support/sandbox.h"
 
@@ -130,7 +131,7 @@ class ReadCache {
     if (!dir || !path || !*path) return false;
     if (path[0] != '/') return true;
     std::string_view p(path);
-    return p.size() > dir->size() && p.starts_with(*dir) && p[dir->size()] == '/';
+    return p.size() > dir->size() && SameBytes(p.substr(0, dir->size()), *dir) && p[dir->size()] == '/';
   }
 
   // Every call that can change a file comes here, the sandbox code's own
@@ -328,9 +329,12 @@ class ReadCache {
   bool checking_ = std::getenv("CORBIEL_FUZZ_CHECK_READS") != nullptr;
   uint64_t generation_ = 0;
   int nextFd_ = kFirstFakeFd;
-  std::unordered_map<std::string, OpenAnswer> opens_;
-  std::unordered_map<std::string, StatAnswer> stats_;
-  std::unordered_map<std::string, std::shared_ptr<const Listing>> listings_;
+  // Keys compared without memcmp, as the sandbox code's maps of paths.
+  template <typename T>
+  using ByPath = std::unordered_map<std::string, T, std::hash<std::string>, SameKey>;
+  ByPath<OpenAnswer> opens_;
+  ByPath<StatAnswer> stats_;
+  ByPath<std::shared_ptr<const Listing>> listings_;
   std::unordered_map<int, FakeFd> fds_;
   std::unordered_map<DIR*, FakeDir> dirs_;
 };

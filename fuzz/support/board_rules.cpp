@@ -163,13 +163,13 @@ void BoardWatch::JudgeFiles(const Files& now, int16_t userCount) const {
       // as it stood at the start.
       Require(rel == kBackupFile, "a file appeared on the board: " + rel);
       const std::string* users = Find(start_, kUsersFile);
-      Require(users && *users == bytes, "the backup is not the user file");
+      Require(users && SameBytes(*users, bytes), "the backup is not the user file");
     }
   }
   for (const auto& [rel, bytes] : last_) {
     const std::string* after = Find(now, rel);
     Require(after != nullptr, "a file disappeared: " + rel);
-    if (*after == bytes) continue;
+    if (SameBytes(*after, bytes)) continue;
     bool fileKind = false;
     if (rel == kUsersFile) {
       RequireUserFileChange(bytes, *after, lastRecord_);
@@ -184,7 +184,7 @@ void BoardWatch::JudgeFiles(const Files& now, int16_t userCount) const {
   int changedAccess = 0;
   for (const auto& [rel, bytes] : last_) {
     bool fileKind;
-    if (IsAccessFile(rel, fileKind) && *Find(now, rel) != bytes) ++changedAccess;
+    if (IsAccessFile(rel, fileKind) && !SameBytes(*Find(now, rel), bytes)) ++changedAccess;
   }
   Require(changedAccess <= 1, "more than one access file changed at one key");
 
@@ -196,7 +196,7 @@ void BoardWatch::JudgeFiles(const Files& now, int16_t userCount) const {
     bool renamed = at + 256 <= usersAfter->size() &&
                    usersBefore->compare(at, Name.size, *usersAfter, at, Name.size) != 0;
     const std::string& idxAfter = *Find(now, kIndexFile);
-    if (renamed || idxAfter != *idxBefore) {
+    if (renamed || !SameBytes(idxAfter, *idxBefore)) {
       Require(at + 256 <= usersAfter->size(), "the index changed for a record the file does not hold");
       shared::UserRecord rec;
       std::copy_n(usersAfter->begin() + static_cast<std::ptrdiff_t>(at), 256, rec.data());
@@ -259,14 +259,12 @@ void RequireListRowMatchesBoard(const platform::Screen& s, int row, bool fileKin
   Require(ShowsAt(s, row, fileKind ? 65 : 70, want), "a list shows the wrong access state");
 }
 
-// Without memcmp: libFuzzer takes the bytes of every memcmp that differs
-// for the comparisons it mutates by, and a screen row is none of the
-// input's.
+// A cell is its three bytes, without padding.
+static_assert(sizeof(platform::Cell) == 3);
 bool SameCells(const std::array<platform::Cell, platform::kCols>& a,
                const std::array<platform::Cell, platform::kCols>& b) {
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].ch != b[i].ch || a[i].fg != b[i].fg || a[i].bg != b[i].bg) return false;
-  return true;
+  return SameBytes({reinterpret_cast<const char*>(a.data()), sizeof a},
+                   {reinterpret_cast<const char*>(b.data()), sizeof b});
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool StartsAs(const Files& board, const Files& view) {
   auto v = view.begin();
   for (const auto& [rel, bytes] : board) {
     if (IsAccessFile(rel)) continue;
-    if (v == view.end() || v->first != rel || v->second != bytes) return false;
+    if (v == view.end() || !SameBytes(v->first, rel) || !SameBytes(v->second, bytes)) return false;
     ++v;
   }
   return v == view.end();

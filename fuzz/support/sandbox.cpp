@@ -150,7 +150,7 @@ void ResetTo(const Files& files) {
     std::set<std::string> redo = std::move(changed.paths);
     for (const auto& [rel, bytes] : *written) {
       auto now = files.find(rel);
-      if (now == files.end() || now->second != bytes) redo.insert(rel);
+      if (now == files.end() || !SameBytes(now->second, bytes)) redo.insert(rel);
     }
     for (const auto& [rel, bytes] : files)
       if (!written->count(rel)) redo.insert(rel);

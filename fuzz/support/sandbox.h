@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/plain_compare.h"
+
 namespace fuzzsupport {
 
 struct ChangedPaths;
@@ -19,7 +21,7 @@ const std::string& SandboxDir();
 const std::string* SandboxDirIfMade();
 
 // Files by their path under the sandbox ("Board/MWORK/USERS.DAT").
-using Files = std::map<std::string, std::string>;
+using Files = std::map<std::string, std::string, PathLess>;
 
 void WriteFile(const std::string& rel, std::string_view bytes);
 std::optional<std::string> ReadFile(const std::string& rel);
