@@ -226,6 +226,20 @@ class ReadCache {
 
   uint64_t generation() const { return generation_; }
 
+  // The file is known by its inode, whatever the path it was opened by
+  // spelt; a name that stands for nothing yet only has failed opens.
+  void DropFile(const std::string& rel) {
+    struct stat st;
+    bool there = __real_lstat((*SandboxDirIfMade() + "/" + rel).c_str(), &st) == 0;
+    ++generation_;
+    stats_.clear();
+    listings_.clear();
+    std::erase_if(opens_, [&](const auto& kept) {
+      const OpenAnswer& a = kept.second;
+      return a.err != 0 || (there && a.image->st.st_dev == st.st_dev && a.image->st.st_ino == st.st_ino);
+    });
+  }
+
   FakeFd* Fd(int fd, const char* call) {
     if (fd < kFirstFakeFd) return nullptr;
     auto it = fds_.find(fd);
@@ -361,6 +375,7 @@ mode_t ModeArgument(int flags, va_list ap) {
 }  // namespace
 
 void DropCachedReads() { Cache().Drop(); }
+void DropCachedReadsOf(const std::string& rel) { Cache().DropFile(rel); }
 uint64_t WritesSeen() { return Cache().generation(); }
 
 }  // namespace fuzzsupport

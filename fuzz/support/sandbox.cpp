@@ -85,6 +85,7 @@ const std::string* SandboxDirIfMade() { return gSandbox; }
 // Targets without the read cache have nothing to drop, and nothing that
 // counts their writes.
 __attribute__((weak)) void DropCachedReads() {}
+__attribute__((weak)) void DropCachedReadsOf(const std::string&) {}
 __attribute__((weak)) uint64_t WritesSeen() {
   static uint64_t calls = 0;
   return ++calls;
@@ -92,11 +93,11 @@ __attribute__((weak)) uint64_t WritesSeen() {
 
 void WriteFile(const std::string& rel, std::string_view bytes) {
   fs::path p = fs::path(SandboxDir()) / rel;
+  DropCachedReadsOf(rel);
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Require(static_cast<bool>(out), "cannot write a sandbox file");
-  DropCachedReads();
 }
 
 std::optional<std::string> ReadFile(const std::string& rel) {
@@ -158,6 +159,7 @@ void ResetTo(const Files& files) {
       // Removed first: whatever stands there now (a link, a pipe) is not
       // written through.
       std::error_code ec;
+      DropCachedReadsOf(rel);
       fs::remove(root / rel, ec);
       auto want = files.find(rel);
       if (want != files.end()) {
@@ -173,7 +175,6 @@ void ResetTo(const Files& files) {
     // Every other path stood as files has it: written is files again
     // without a copy of every file at every input.
     ForgetChanges();
-    if (!redo.empty()) DropCachedReads();
     return;
   }
   if (!written) written = new Files;
