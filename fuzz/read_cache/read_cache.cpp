@@ -253,7 +253,10 @@ class ReadCache {
     if (fd >= kFirstFakeFd) Fail(std::string("the read cache cannot answer ") + call + " on its own descriptor");
   }
   int Close(int fd) {
-    fds_.erase(fd);
+    if (!fds_.erase(fd)) {
+      errno = EBADF;
+      return -1;
+    }
     return 0;
   }
 
@@ -264,6 +267,7 @@ class ReadCache {
       Fail(std::string("a directory the read cache listed was read after a write, in ") + call);
     return &it->second;
   }
+  bool Holds(DIR* dir) const { return dirs_.count(dir) != 0; }
   int CloseDir(DIR* dir) {
     dirs_.erase(dir);
     delete reinterpret_cast<char*>(dir);
@@ -406,7 +410,8 @@ int __wrap_openat(int dirfd, const char* path, int flags, ...) {
 }
 
 int __wrap_close(int fd) {
-  if (Cache().Fd(fd, "close")) return Cache().Close(fd);
+  // A descriptor may be closed after a write as well: nothing is read.
+  if (fd >= fuzzsupport::kFirstFakeFd) return Cache().Close(fd);
   return __real_close(fd);
 }
 
@@ -531,7 +536,8 @@ struct dirent* __wrap_readdir(DIR* dir) {
 }
 
 int __wrap_closedir(DIR* dir) {
-  if (Cache().Dir(dir, "closedir")) return Cache().CloseDir(dir);
+  // As a descriptor, a listing may be closed after a write.
+  if (Cache().Holds(dir)) return Cache().CloseDir(dir);
   return __real_closedir(dir);
 }
 
