@@ -7,8 +7,8 @@
 // answered the first time by the kernel and kept (its bytes, its status,
 // its file system), and answered from there until anything is written.
 // Every call that can change a file, made by this process (only it touches
-// the sandbox), drops all that is kept; so does the sandbox code, whose own
-// writes pass by these calls. Whatever the cache cannot answer exactly (a
+// the sandbox), drops all that is kept; the sandbox code, whose own writes
+// pass by these calls, drops what it rewrites. Whatever the cache cannot answer exactly (a
 // kept descriptor used after a write, a call it has no answer for) stops
 // the target with a message, never with another answer.
 //
@@ -149,6 +149,7 @@ class ReadCache {
     if (it == opens_.end()) {
       OpenAnswer answer;
       int fd = __real_open(path, flags);
+      if (fd < 0 && errno == EINTR) return -1;  // a signal's, not the file's answer
       if (fd < 0) {
         answer.err = errno;
       } else {
