@@ -41,8 +41,12 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
   if (!text) return ScreenAfter::KeepScreen;
   // The name's rule asks whether the record is the file's last.
   const shared::TypedAnswer answer = shared::AnswerFor(*text, st.CurrentRecord == st.UserCount);
-  for (const AnswerCheck& check : editor.checks)
-    if (!check.passes(answer)) return Refuse(st, check.refusal);
+  if (const shared::AnswerCheck* failed =
+          editor.field ? shared::FailedCheck(*editor.field, answer) : nullptr) {
+    const RefusalAt& at = editor.refusals[static_cast<size_t>(failed - editor.field->checks.data())];
+    return Refuse(st, {failed->refusal, at.column, at.colour, at.lineEnd, at.seconds, at.after});
+  }
+  if (!editor.store) return StoreTyped(st, *editor.field, *text);
   return editor.store(st, *text);
 }
 

@@ -41,20 +41,27 @@ struct Refusal {
   ScreenAfter after = ScreenAfter::KeepScreen;
 };
 
-// One check of an answer and the refusal when it fails.
-struct AnswerCheck {
-  bool (*passes)(const shared::TypedAnswer& answer);
-  Refusal refusal;
+// Where, in which colour and for how long the screen shows the refusal of
+// one check of a typed field; the words are the field's own.
+struct RefusalAt {
+  int column;
+  int colour;
+  bool lineEnd;
+  int seconds;
+  ScreenAfter after = ScreenAfter::KeepScreen;
 };
 
 // An editor that reads a line: what it shows or asks first (false ends the
-// command there, and the record is drawn again), its frame, its checks in
-// order (the first that fails refuses), and how it stores an answer that
-// passed them all and writes the record.
+// command there, and the record is drawn again), its frame, the typed
+// field whose checks the answer must pass in order (the first that fails
+// refuses, shown as refusals says at the same place in the list; no field,
+// no checks), and how it stores an answer that passed them all and writes
+// the record (without a store of its own, as the field stores it).
 struct LineEditor {
   bool (*before)(EditorState& st);
   FrameSpec frame;
-  std::vector<AnswerCheck> checks;
+  const shared::TypedField* field;
+  std::vector<RefusalAt> refusals;
   ScreenAfter (*store)(EditorState& st, const std::string& answer);
 };
 

@@ -38,17 +38,6 @@ ScreenItem Field(int row, int col, std::string_view label, std::string (*value)(
 
 std::string YesWord(int16_t flag) { return shared::YesNoWord(flag) + " "; }
 
-// Where, in which colour and for how long the screen shows the refusal of
-// each check of a typed field, in the order of its checks; the words are
-// the field's own.
-struct RefusalAt {
-  int column;
-  int colour;
-  bool lineEnd;
-  int seconds;
-  ScreenAfter after = ScreenAfter::KeepScreen;
-};
-
 // The prompt of a typed field's editor, and what follows the answer.
 struct Asked {
   std::string prompt;
@@ -59,27 +48,18 @@ struct Asked {
   bool masked = false;
 };
 
-// The store of a field whose answer goes into the record and no further.
-template <const shared::TypedField& (*FieldOf)()>
-ScreenAfter StoreOnly(EditorState& st, const std::string& answer) {
-  return StoreTyped(st, FieldOf(), answer);
-}
-
-template <const shared::TypedField& (*FieldOf)()>
-LineEditor Typed(bool (*before)(EditorState&), Asked asked, const std::vector<RefusalAt>& shown,
-                 ScreenAfter (*store)(EditorState&, const std::string&) = StoreOnly<FieldOf>) {
-  const shared::TypedField& field = FieldOf();
-  if (shown.size() != field.checks.size()) throw std::logic_error("a check of a typed field is shown nowhere");
-  std::vector<AnswerCheck> checks;
-  for (size_t k = 0; k < shown.size(); ++k) {
-    const RefusalAt& at = shown[k];
-    checks.push_back({field.checks[k].passes,
-                      {field.checks[k].refusal, at.column, at.colour, at.lineEnd, at.seconds, at.after}});
-  }
+// The editor of a typed field: its length and filter are the field's, and
+// shown holds where each of its checks' refusals shows.
+LineEditor Typed(const shared::TypedField& field, bool (*before)(EditorState&), Asked asked,
+                 std::vector<RefusalAt> shown,
+                 ScreenAfter (*store)(EditorState&, const std::string&) = nullptr) {
+  if (shown.size() != field.checks.size())
+    throw std::logic_error("a check of a typed field is shown nowhere");
   return {before,
-          {std::move(asked.prompt), asked.promptColumn, asked.promptColour, asked.inputColumn, field.maxLength,
-           field.filter, std::move(asked.rowsCleared), asked.masked},
-          std::move(checks),
+          {std::move(asked.prompt), asked.promptColumn, asked.promptColour, asked.inputColumn,
+           field.maxLength, field.filter, std::move(asked.rowsCleared), asked.masked},
+          &field,
+          std::move(shown),
           store};
 }
 
@@ -107,24 +87,25 @@ std::vector<RecordCommand> MakeCommands() {
       {"A", true, true,
        Field(4, 1, "<A>ddress...........: ",
              [](const S& st) { return PadTo(shared::NAMECAS2(st.record.FieldText(f::Address)), 31); }),
-       Typed<shared::typed::Address>(ShowAddressForm, {"Enter New Address " ARROW, 20, 7, 42, {20, 21}}, {})},
+       Typed(shared::typed::Address(), ShowAddressForm, {"Enter New Address " ARROW, 20, 7, 42, {20, 21}},
+             {})},
       {"C", true, true,
        Field(11, 1, "Number of <C>alls...:",
              [](const S& st) { return PadTo(shared::NumberText(st.record.Get(f::CallCount)), 13); }),
-       Typed<shared::typed::CallCount>(
-           nullptr, {"How many calls has this user made? " ARROW, 15, 12, 54, {20, 21, 22}},
-           {{kCentred, 14, true, 4}, {15, 14, true, 2}, {kCentred, 14, true, 2}})},
+       Typed(shared::typed::CallCount(), nullptr,
+             {"How many calls has this user made? " ARROW, 15, 12, 54, {20, 21, 22}},
+             {{kCentred, 14, true, 4}, {15, 14, true, 2}, {kCentred, 14, true, 2}})},
       {"D", true, true,
        Field(7, 1,
              "<D>ate Of Birth.....: ", [](const S& st) { return Shown(st.record.RawText(f::BirthDate)); }),
-       Typed<shared::typed::BirthDate>(
-           nullptr, {"Enter the New Birth Date " ARROW, 20, 11, 49, {20, 21, 22}},
-           {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreBirthDate)},
+       Typed(shared::typed::BirthDate(), nullptr,
+             {"Enter the New Birth Date " ARROW, 20, 11, 49, {20, 21, 22}},
+             {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreBirthDate)},
       {"E", true, true,
        Field(9, 43, "Numb<E>r of Uploads...:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::UploadCount)), 14); }),
-       Typed<shared::typed::UploadCount>(nullptr, {"Enter new number of Uploads " ARROW, 10, 13, 42, {21}},
-                                         CounterRange(15, 3))},
+       Typed(shared::typed::UploadCount(), nullptr, {"Enter new number of Uploads " ARROW, 10, 13, 42, {21}},
+             CounterRange(15, 3))},
       {"F", true, false,
        ScreenItem{16,
                   65,
@@ -141,39 +122,40 @@ std::vector<RecordCommand> MakeCommands() {
       {"H", true, true,
        Field(6, 1,
              "P<H>one Number......: ", [](const S& st) { return Shown(st.record.RawText(f::PhoneNumber)); }),
-       Typed<shared::typed::PhoneNumber>(nullptr, {"Enter the New Phone Number " ARROW, 20, 10, 52, {20, 21}},
-                                         {{9, 9, false, 4}, {15, 9, false, 2}})},
+       Typed(shared::typed::PhoneNumber(), nullptr,
+             {"Enter the New Phone Number " ARROW, 20, 10, 52, {20, 21}},
+             {{9, 9, false, 4}, {15, 9, false, 2}})},
       {"K", true, true,
        Field(12, 43, "<K>ilobytes Downloaded: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesDownloaded)); }),
-       Typed<shared::typed::KilobytesDownloaded>(
-           nullptr, {"Enter Kilobytes Downloaded " ARROW, 20, 5, 51, {21}}, CounterRange(14, 5))},
+       Typed(shared::typed::KilobytesDownloaded(), nullptr,
+             {"Enter Kilobytes Downloaded " ARROW, 20, 5, 51, {21}}, CounterRange(14, 5))},
       {"L", true, true,
        Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return YesWord(st.record.Get(f::LockedOut)); }),
        YesNoQuestion{"Is this User Locked Out? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::LockedOut}},
       {"M", true, true,
        Field(11, 43, "Number of <M>essages..: ",
              [](const S& st) { return BareText(st.record.Get(f::MessageCount)); }),
-       Typed<shared::typed::MessageCount>(
-           nullptr, {"Enter the Number of Messages Posted " ARROW, 10, 7, 50, {21}}, CounterRange(14, 5))},
+       Typed(shared::typed::MessageCount(), nullptr,
+             {"Enter the Number of Messages Posted " ARROW, 10, 7, 50, {21}}, CounterRange(14, 5))},
       {"N", true, true,
        Field(3, 1,
              "User <N>ame.........: ", [](const S& st) { return PadTo(st.record.FieldText(f::Name), 31); }),
-       Typed<shared::typed::Name>(nullptr, {"Enter New Name " ARROW, 20, 10, 39, {21}},
-                                  {{kCentred, 9, true, 1, ScreenAfter::Redraw}}, RenameUser)},
+       Typed(shared::typed::Name(), nullptr, {"Enter New Name " ARROW, 20, 10, 39, {21}},
+             {{kCentred, 9, true, 1, ScreenAfter::Redraw}}, RenameUser)},
       {"O", true, true,
        Field(8, 1, "Date <O>f First Call: ",
              [](const S& st) { return Shown(st.record.RawText(f::FirstCallDate)); }),
-       Typed<shared::typed::FirstCallDate>(
-           nullptr, {"Enter the Date of the First Call " ARROW, 15, 11, 52, {20, 21, 22}},
-           {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreFirstCallDate)},
+       Typed(shared::typed::FirstCallDate(), nullptr,
+             {"Enter the Date of the First Call " ARROW, 15, 11, 52, {20, 21, 22}},
+             {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreFirstCallDate)},
       // Only the password's length shows, never its characters.
       {"P", true, true,
        Field(
            5, 1, "<P>assword..........: ",
            [](const S& st) { return PadTo(std::string(st.record.FieldText(f::Password).size(), '*'), 16); }),
-       Typed<shared::typed::Password>(OldPasswordIfAsked,
-                                      {"Enter the New Password " ARROW, 20, 10, 47, {20, 21}, true}, {})},
+       Typed(shared::typed::Password(), OldPasswordIfAsked,
+             {"Enter the New Password " ARROW, 20, 10, 47, {20, 21}, true}, {})},
       {"Q\x1B", true, false, ScreenItem{17, 20, {{"<", 8}, {"ESC", 15}, {">", 7}, {" Quit", 10}}},
        Command{Quit}},
       {"R", true, false, ScreenItem{16, 43, {{"<", 7}, {"R", 15}, {">", 8}, {" Change Record #", 3}}},
@@ -181,29 +163,29 @@ std::vector<RecordCommand> MakeCommands() {
       {"S", true, true,
        Field(9, 1, "<S>ecurity Level....:",
              [](const S& st) { return shared::NumberText(st.record.Get(f::SecurityLevel)) + "     "; }),
-       Typed<shared::typed::SecurityLevel>(nullptr,
-                                           {"Enter the New Security Level " ARROW, 20, 8, 53, {21, 22, 23}},
-                                           {{kCentred, 9, true, 2}, {14, 9, false, 2}})},
+       Typed(shared::typed::SecurityLevel(), nullptr,
+             {"Enter the New Security Level " ARROW, 20, 8, 53, {21, 22, 23}},
+             {{kCentred, 9, true, 2}, {14, 9, false, 2}})},
       {"T", true, true,
        Field(10, 1, "<T>ime Left Today...:",
              [](const S& st) { return SignedText(st.record.Get(f::TimeLeftToday)) + "     "; }),
-       Typed<shared::typed::TimeLeftToday>(nullptr, {"Enter Time Left Today " ARROW, 20, 8, 46, {20, 21, 22}},
-                                           {{15, 9, false, 2}})},
+       Typed(shared::typed::TimeLeftToday(), nullptr,
+             {"Enter Time Left Today " ARROW, 20, 8, 46, {20, 21, 22}}, {{15, 9, false, 2}})},
       {"U", true, true,
        Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return YesWord(st.record.Get(f::Deleted)); }),
        YesNoQuestion{"Should I mark this user for deletion? (Y/N/Q) " ARROW, 12, {21, 22, 23}, f::Deleted}},
       {"W", true, true,
        Field(10, 43, "Number of Do<W>nloads.:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::DownloadCount)), 14); }),
-       Typed<shared::typed::DownloadCount>(
-           nullptr, {"Enter new number of Downloads " ARROW, 10, 12, 45, {21}}, CounterRange(14, 5))},
+       Typed(shared::typed::DownloadCount(), nullptr,
+             {"Enter new number of Downloads " ARROW, 10, 12, 45, {21}}, CounterRange(14, 5))},
       // Listed, but with no command: the prompt simply comes back.
       {"X", true, false, std::nullopt, std::monostate{}},
       {"Y", true, true,
        Field(13, 43, "Kilob<Y>tes Uploaded..: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesUploaded)); }),
-       Typed<shared::typed::KilobytesUploaded>(nullptr, {"Enter Kilobytes Uploaded " ARROW, 20, 5, 49, {21}},
-                                               CounterRange(14, 3))},
+       Typed(shared::typed::KilobytesUploaded(), nullptr,
+             {"Enter Kilobytes Uploaded " ARROW, 20, 5, 49, {21}}, CounterRange(14, 3))},
 
       {"&", false, true,
        Field(5, 43, "<&> Help Status.......: ",

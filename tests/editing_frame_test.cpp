@@ -14,10 +14,11 @@ const editor::FrameSpec kSpec{"Enter Something \xC4\xC4> ", 20, 8, 40, 5, -1, {2
 // A line editor in the frame above that takes every answer as given and
 // notes it, as a field editor stores what passed its checks.
 std::string stored;
-const editor::LineEditor kEditor{nullptr, kSpec, {}, [](editor::EditorState&, const std::string& answer) {
-                                   stored = answer;
-                                   return editor::ScreenAfter::Redraw;
-                                 }};
+const editor::LineEditor kEditor{
+    nullptr, kSpec, nullptr, {}, [](editor::EditorState&, const std::string& answer) {
+      stored = answer;
+      return editor::ScreenAfter::Redraw;
+    }};
 
 TEST(EditingFrame, PromptAndFieldThenAnswer) {
   ConsoleRig rig;
