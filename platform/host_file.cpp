@@ -119,7 +119,7 @@ int OpenForReadingIfThere(std::string_view dosPath) {
   return OpenRegularAsResolved(dosPath, *host, O_RDONLY);
 }
 
-int OpenExisting(std::string_view dosPath, int flags) {
+int OpenExisting(std::string_view dosPath, int flags, std::string* openedAs) {
   auto host = WrittenDosPath(dosPath);
   // A drive with no mapping is a path that leads nowhere.
   if (!host) throw RunTimeError(kPathNotFound);
@@ -130,6 +130,7 @@ int OpenExisting(std::string_view dosPath, int flags) {
   }
   int fd = OpenRegularAsResolved(dosPath, *host, flags);
   if (fd < 0) throw RunTimeError(OpenErrorNumber(*host, errno));
+  if (openedAs) *openedAs = std::move(*host);
   return fd;
 }
 

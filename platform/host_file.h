@@ -26,8 +26,9 @@ int OpenForReadingIfThere(std::string_view dosPath);
 
 // Opens an existing file of the board by DOS path, as OpenRegular does. An
 // unmapped drive or a missing directory part is 76, a missing file (or one
-// that is no regular file) 53. Throws RunTimeError.
-int OpenExisting(std::string_view dosPath, int flags);
+// that is no regular file) 53. Throws RunTimeError. With openedAs, the
+// host path the file was opened by (as ResolveDosPath gives it) goes there.
+int OpenExisting(std::string_view dosPath, int flags, std::string* openedAs = nullptr);
 
 // The run-time error for a failed open of hostPath with errno err: tells a
 // missing file from a missing directory on the way to it.

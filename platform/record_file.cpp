@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
@@ -63,12 +62,12 @@ void WriteOnce(int fd, const struct stat& st, const std::string& hostPath, const
 }  // namespace
 
 RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access)
-    : fd_(hostfile::OpenExisting(dosPath, access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR)),
-      recordSize_(recordSize),
-      access_(access) {
-  // Only a file that is written needs its name again, to tell at each
-  // write that the name still leads to it.
-  if (access_ == FileAccess::ReadWrite) hostPath_ = ResolveDosPath(dosPath).value_or(std::string());
+    : recordSize_(recordSize), access_(access) {
+  // Only a file that is written keeps the name it was opened by, to tell at
+  // each write that the name still leads to it.
+  const bool written = access_ == FileAccess::ReadWrite;
+  fd_ = FileDescriptor(
+      hostfile::OpenExisting(dosPath, written ? O_RDWR : O_RDONLY, written ? &hostPath_ : nullptr));
 }
 
 std::optional<RecordFile> RecordFile::OpenForReadingIfThere(std::string_view dosPath, size_t recordSize) {
