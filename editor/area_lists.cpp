@@ -1,15 +1,15 @@
 #include "editor/area_lists.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/config.h"
 #include "editor/editing_frame.h"
 #include "editor/fatal_error.h"
-#include "shared/numeric_value.h"
 #include "shared/conference_files.h"
-#include "shared/file_tests.h"
 #include "shared/number_format.h"
+#include "shared/numeric_value.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
 
@@ -21,11 +21,9 @@ using shared::DELAY;
 using shared::AccessWrite;
 using shared::ConfDefinition;
 using shared::ConfDefinitionFile;
-using shared::ConfFileLayout;
 using shared::ConfKind;
 using shared::ConfNameText;
 using shared::kHighestAccessNumber;
-using shared::LayoutOf;
 using shared::ReadAccess;
 using shared::WriteAccess;
 
@@ -234,10 +232,9 @@ AreaList::Outcome AreaList::ShowList() {
 
 void AreaList::Load() {
   st_.*k_.loaded = true;
-  const ConfFileLayout& layout = LayoutOf(k_.kind);
-  if (!shared::FileExists(BbsPath(st_, layout.definitionFile))) FatalError(st_, kNoBoardFile);
-  ConfDefinitionFile file(BoardPathsOf(st_), k_.kind);
-  int64_t records = file.Count();
+  std::optional<ConfDefinitionFile> file = ConfDefinitionFile::OpenIfThere(BoardPathsOf(st_), k_.kind);
+  if (!file) FatalError(st_, kNoBoardFile);
+  int64_t records = file->Count();
 
   if (k_.loadingLineCentred) {
     CENTER(con_, k_.loadingLine, 21, c::kLoading);
@@ -253,7 +250,7 @@ void AreaList::Load() {
     con_.Color(c::kRecordCaption, 0);
     con_.Print(k_.recordLine, false);
   }
-  file.ForEachDefinition(records, [&](int64_t k, const ConfDefinition& def) {
+  file->ForEachDefinition(records, [&](int64_t k, const ConfDefinition& def) {
     // The tables were sized when start-up measured the file; a record the
     // board added since has no place in them.
     if (def.IsPrivate() && k <= count()) names().Set(k, ShownPartWithNul(def.ConfName));

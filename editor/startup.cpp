@@ -37,13 +37,13 @@ int16_t RecordCount(int64_t length, int64_t recordSize) {
 int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
   const shared::ConfFileLayout& layout = shared::LayoutOf(kind);
   std::string path = BbsPath(st, layout.definitionFile);
-  if (!shared::FileExists(path)) FatalError(st, kNoBoardFile);
   int64_t length;
   {
     // Only measured: a board whose definitions the sysop may not change
     // still starts.
-    platform::RecordFile file(path, static_cast<size_t>(layout.definitionSize), platform::FileAccess::ReadOnly);
-    length = file.Length();
+    auto file = shared::OpenIfFileExists(path, static_cast<size_t>(layout.definitionSize));
+    if (!file) FatalError(st, kNoBoardFile);
+    length = file->Length();
   }
   if (length == 0) FatalError(st, kEmptyConferenceFile);
   return RecordCount(length, layout.definitionSize);

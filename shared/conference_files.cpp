@@ -28,6 +28,13 @@ ConfDefinitionFile::ConfDefinitionFile(const BoardPaths& board, ConfKind kind)
     : kind_(kind),
       file_(board.File(LayoutOf(kind).definitionFile), LayoutOf(kind).definitionSize, platform::FileAccess::ReadOnly) {}
 
+std::optional<ConfDefinitionFile> ConfDefinitionFile::OpenIfThere(const BoardPaths& board, ConfKind kind) {
+  const ConfFileLayout& layout = LayoutOf(kind);
+  auto file = OpenIfFileExists(board.File(layout.definitionFile), layout.definitionSize);
+  if (!file) return std::nullopt;
+  return ConfDefinitionFile(kind, std::move(*file));
+}
+
 int64_t ConfDefinitionFile::Count() const {
   return RoundedCount(file_.Length(), LayoutOf(kind_).definitionSize);
 }

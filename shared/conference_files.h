@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
@@ -50,6 +51,9 @@ class ConfDefinitionFile {
   // Opens board.File(definitionFile) for reading only (nothing writes it);
   // a failure is the open's run-time error.
   ConfDefinitionFile(const BoardPaths& board, ConfKind kind);
+  // The file when FileExists says it is there, else nothing: the test and
+  // the open are one open.
+  static std::optional<ConfDefinitionFile> OpenIfThere(const BoardPaths& board, ConfKind kind);
   // Length / record size, rounded half to even.
   int64_t Count() const;
   // Record k; the missing part of a trailing partial record reads as zeros.
@@ -59,6 +63,8 @@ class ConfDefinitionFile {
   void ForEachDefinition(int64_t count, const std::function<void(int64_t, const ConfDefinition&)>& visit) const;
 
  private:
+  ConfDefinitionFile(ConfKind kind, platform::RecordFile file) : kind_(kind), file_(std::move(file)) {}
+
   ConfKind kind_;
   platform::RecordFile file_;
 };
