@@ -51,13 +51,6 @@ ConfDefinition DefinitionAt(const ConfFileLayout& layout, const uint8_t* record)
 constexpr int64_t kDefinitionBatch = 64;
 }  // namespace
 
-ConfDefinition ConfDefinitionFile::Read(int64_t k) const {
-  const ConfFileLayout& layout = LayoutOf(kind_);
-  std::vector<uint8_t> buf(layout.definitionSize);
-  file_.Read(k, buf.data());
-  return DefinitionAt(layout, buf.data());
-}
-
 void ConfDefinitionFile::ForEachDefinition(int64_t count,
                                            const std::function<void(int64_t, const ConfDefinition&)>& visit) const {
   const ConfFileLayout& layout = LayoutOf(kind_);

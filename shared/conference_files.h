@@ -56,10 +56,9 @@ class ConfDefinitionFile {
   static std::optional<ConfDefinitionFile> OpenIfThere(const BoardPaths& board, ConfKind kind);
   // Length / record size, rounded half to even.
   int64_t Count() const;
-  // Record k; the missing part of a trailing partial record reads as zeros.
-  ConfDefinition Read(int64_t k) const;
-  // Records 1 to count in turn, as Read gives them, to visit(k, definition):
-  // a batch of them to a read call, for a pass over the whole file.
+  // Records 1 to count in turn to visit(k, definition), a batch of them to
+  // a read call; the missing part of a trailing partial record reads as
+  // zeros.
   void ForEachDefinition(int64_t count, const std::function<void(int64_t, const ConfDefinition&)>& visit) const;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/errors.h"
 #include "private_area_rig.h"
 
@@ -12,6 +14,17 @@ using testsupport::Bytes;
 using testsupport::PrivateAreaRig;
 
 PrivateAreaRig SmallBoard() { return PrivateAreaRig({"Ann Able", "Bob Baker"}, {{false, "Public"}}, {{false, "Main"}}); }
+
+// The file's records 1 to Count() as a pass over it hands them over, in
+// their order.
+std::vector<shared::ConfDefinition> Definitions(const shared::ConfDefinitionFile& file) {
+  std::vector<shared::ConfDefinition> defs;
+  file.ForEachDefinition(file.Count(), [&](int64_t k, const shared::ConfDefinition& def) {
+    EXPECT_EQ(k, static_cast<int64_t>(defs.size()) + 1);
+    defs.push_back(def);
+  });
+  return defs;
+}
 
 TEST(ConferenceFiles, AccessFileNames) {
   struct Case {
@@ -57,7 +70,8 @@ TEST(ConferenceFiles, DefinitionRecordsGiveFlagAndName) {
 
   shared::ConfDefinitionFile file(r.paths(), ConfKind::File);
   ASSERT_EQ(file.Count(), 4);
-  auto d1 = file.Read(1), d2 = file.Read(2), d3 = file.Read(3), d4 = file.Read(4);
+  const std::vector<shared::ConfDefinition> defs = Definitions(file);
+  const shared::ConfDefinition &d1 = defs[0], &d2 = defs[1], &d3 = defs[2], &d4 = defs[3];
   EXPECT_TRUE(d1.IsPrivate());
   EXPECT_EQ(shared::ConfNameText(d1.ConfName), "Sysop Files");
   EXPECT_EQ(d1.ConfName.size(), 41u);
@@ -79,7 +93,7 @@ TEST(ConferenceFiles, TrailingPartialRecordReadsZerosAfterItsEnd) {
 
   shared::ConfDefinitionFile file(r.paths(), ConfKind::Msg);
   ASSERT_EQ(file.Count(), 26);
-  auto d = file.Read(26);
+  const shared::ConfDefinition d = Definitions(file)[25];
   EXPECT_TRUE(d.IsPrivate());
   EXPECT_EQ(shared::ConfNameText(d.ConfName), std::string(38, 'N'));
 }
