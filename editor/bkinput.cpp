@@ -131,7 +131,7 @@ class LineInput {
       default:
         break;
     }
-    if (ch < 32 || ch >= 126 || !Passes(ch, i)) {
+    if (!Passes(ch, i)) {
       beep = true;
       return 0;
     }
@@ -139,9 +139,12 @@ class LineInput {
     return 0;
   }
 
+  // What the filter lets through, and a whole number's "-" typed only at
+  // the first column.
   bool Passes(int ch, int i) const {
-    if (filter_ != kFilterWholeNumber) return true;
-    return (ch >= '0' && ch <= '9') || (ch == '-' && i == 1);
+    const auto c = static_cast<unsigned char>(ch);
+    if (!shared::TypableIn(filter_, c)) return false;
+    return filter_ != kFilterWholeNumber || c != '-' || i == 1;
   }
 
   void Place(char c, int i, int col, bool& beep) {
