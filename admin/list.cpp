@@ -164,6 +164,20 @@ size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec)
   return static_cast<size_t>(PutNumber(digits, NumberIn(c, record, rec)) - digits);
 }
 
+// A cell as the table writes it, and the characters it shows.
+struct TableCell {
+  char* end;
+  size_t shown;
+};
+TableCell PutTableCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
+  if (c.field && IsText(*c.field)) {
+    const std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+    return {PutUtf8(at, text), text.size()};
+  }
+  char* end = PutCell(at, c, record, rec, false);
+  return {end, static_cast<size_t>(end - at)};
+}
+
 char* PutJsonCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
   if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
   if (c.field->kind == FieldKind::Reserved) return Put(PutHex(Put(at, "\""), BytesOf(*c.field, rec)), "\"");
@@ -210,17 +224,22 @@ struct Listing {
   void Table() const {
     std::vector<size_t> widths;
     for (const auto& c : columns) widths.push_back(c.name.size());
-    // A cell padded to its column's width, and the line's blanks at its
-    // end dropped.
-    auto putRow = [&](char* at, auto widthOf, auto putCell) {
+    // Each cell written and then padded to its column's width (a number
+    // moved to the right), so that what it shows is found as it is
+    // written; the line's blanks at its end dropped.
+    auto putRow = [&](char* at, auto putCell) {
       char* start = at;
       for (size_t i = 0; i < columns.size(); ++i) {
-        const size_t pad = widths[i] - widthOf(i);
         if (i) at = Put(at, "  ");
-        const bool right = IsNumberColumn(columns[i]);
-        if (right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
-        at = putCell(at, i);
-        if (!right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
+        const TableCell cell = putCell(at, i);
+        const size_t pad = widths[i] - cell.shown;
+        if (IsNumberColumn(columns[i])) {
+          std::memmove(at + pad, at, static_cast<size_t>(cell.end - at));
+          std::memset(at, ' ', pad);
+        } else {
+          std::memset(cell.end, ' ', pad);
+        }
+        at = cell.end + pad;
       }
       while (at > start && at[-1] == ' ') --at;
       *at++ = '\n';
@@ -230,9 +249,9 @@ struct Listing {
       size_t room = 1;
       for (size_t i = 0; i < columns.size(); ++i) room += 2 + widths[i];
       TextBuffer header;
-      header.Done(putRow(
-          header.Room(room), [&](size_t i) { return columns[i].name.size(); },
-          [&](char* at, size_t i) { return Put(at, columns[i].name); }));
+      header.Done(putRow(header.Room(room), [&](char* at, size_t i) {
+        return TableCell{Put(at, columns[i].name), columns[i].name.size()};
+      }));
       Write(header.view());
     };
     // The room of a row whatever the widths turn out to be: a cell is at
@@ -265,9 +284,7 @@ struct Listing {
               for (size_t i = 0; i < columns.size(); ++i)
                 part.widths[i] = std::max(part.widths[i], CellWidth(columns[i], n, rec));
             } else {
-              at = putRow(
-                  at, [&](size_t i) { return CellWidth(columns[i], n, rec); },
-                  [&](char* to, size_t i) { return PutCell(to, columns[i], n, rec, false); });
+              at = putRow(at, [&](char* to, size_t i) { return PutTableCell(to, columns[i], n, rec); });
             }
           }
           part.rows.Done(at);
