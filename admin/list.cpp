@@ -200,18 +200,10 @@ struct Listing {
   // on worker threads; take(text) gets each batch's rows.
   template <class PutRow, class Take>
   void Rows(size_t rowRoom, PutRow&& putRow, Take&& take) const {
-    ForEachBatchOnWorkers<TextBuffer>(
-        file, file.Count(), [&](TextBuffer& text) { text.Room(static_cast<size_t>(kWorkBatch) * rowRoom); },
-        [&](RecordBatch<TextBuffer>& batch) {
-          batch.out.clear();
-          char* at = batch.out.Room(static_cast<size_t>(kWorkBatch) * rowRoom);
-          for (size_t k = 0; k < batch.recs.size(); ++k) {
-            const int64_t n = batch.first + static_cast<int64_t>(k);
-            if (Lists(n, batch.recs[k])) at = putRow(at, n, batch.recs[k]);
-          }
-          batch.out.Done(at);
-        },
-        [&](const RecordBatch<TextBuffer>& batch) { take(batch.out.view()); });
+    WriteOnWorkers(
+        file, file.Count(), rowRoom,
+        [&](char* at, int64_t n, const shared::UserRecord& rec) { return Lists(n, rec) ? putRow(at, n, rec) : at; },
+        take);
   }
 
   // Numbers to the right, texts to the left, two blanks between, no blanks
