@@ -156,25 +156,11 @@ std::string StoredText(const Assignment& a, const shared::UserRecord& rec) {
   return IsText(*a.field) ? "\"" + text + "\"" : text;
 }
 
-// The file faults on which no field is changed: a file the editor would
-// not start on for any reason that a new name cannot mend.
-bool RefusedFile(const shared::UserFile& users, std::string_view fileName, std::ostream& err) {
-  bool refused = false;
-  for (const FileFinding& finding : UserFileFindings(users)) {
-    if (finding.lastName) continue;
-    std::string text = finding.text + "; nothing is changed";
-    if (finding.record == 0)
-      Complain(err, fileName, text);
-    else
-      Complain(err, fileName, finding.record, text);
-    refused = true;
-  }
-  return refused;
-}
-
 int SetFields(const Board& board, shared::UserFile& users, const std::string& user, std::vector<Assignment>& sets,
               const shared::Today& today, std::ostream& out, std::ostream& err) {
-  if (RefusedFile(users, board.userFile, err)) return kExitBoardFault;
+  // No field is changed on a file the editor would not start on for any
+  // reason that a new name cannot mend.
+  if (ComplainOfFileFindings(users, board.userFile, "; nothing is changed", true, err)) return kExitBoardFault;
   auto chosen = ChooseUser(users, board.userFile, user, err);
   if (!chosen) return kExitRefused;
   const int64_t record = *chosen;
