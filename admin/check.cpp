@@ -198,6 +198,21 @@ std::vector<FileFinding> UserFileFindings(const shared::UserFile& users) {
   return found;
 }
 
+bool ComplainOfFileFindings(const shared::UserFile& users, std::string_view fileName, std::string_view outcome,
+                            bool passLastName, std::ostream& err) {
+  bool told = false;
+  for (const FileFinding& finding : UserFileFindings(users)) {
+    if (passLastName && finding.lastName) continue;
+    const std::string text = finding.text + std::string(outcome);
+    if (finding.record == 0)
+      Complain(err, fileName, text);
+    else
+      Complain(err, fileName, finding.record, text);
+    told = true;
+  }
+  return told;
+}
+
 namespace {
 
 // The findings as lines, written out at once at the end.

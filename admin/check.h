@@ -3,6 +3,7 @@
 // record, and those on the name index against the records' keys. Each
 // finding is one text; RunCheck puts the file and the record in front.
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ struct FileFinding {
 // records, a program, a last name the board will not take, a torn last
 // record), and the reach of the index's record numbers.
 std::vector<FileFinding> UserFileFindings(const shared::UserFile& users);
+// Those findings told on err, each followed by what the command does
+// about it (outcome), but for the last name where passLastName; true when
+// any was told.
+bool ComplainOfFileFindings(const shared::UserFile& users, std::string_view fileName, std::string_view outcome,
+                            bool passLastName, std::ostream& err);
 
 struct IndexFinding {
   int64_t entry;   // its place in the index from 1; 0 for a record without an entry

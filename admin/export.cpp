@@ -156,25 +156,6 @@ char* PutCsvUser(char* at, int64_t record, const shared::UserRecord& rec) {
   return Put(at, "\r\n");
 }
 
-// The room a batch's users take at the most, made once for each slot on
-// the calling thread: only the pages written are ever touched.
-size_t MostCharactersOfABatch() { return static_cast<size_t>(kWorkBatch) * (MostCharactersOfAUser() + 4); }
-void ReadyForABatch(TextBuffer& out) { out.Room(MostCharactersOfABatch()); }
-
-// The users of a batch, each in its form, one after the other.
-void PutUsers(RecordBatch<TextBuffer>& batch, bool json) {
-  batch.out.clear();
-  char* at = batch.out.Room(MostCharactersOfABatch());
-  for (size_t k = 0; k < batch.recs.size(); ++k) {
-    int64_t n = batch.first + static_cast<int64_t>(k);
-    if (json)
-      at = Put(PutJsonUserMembers(Put(at, n == 1 ? "\n" : ",\n"), n, batch.recs[k]), "}");
-    else
-      at = PutCsvUser(at, n, batch.recs[k]);
-  }
-  batch.out.Done(at);
-}
-
 void Write(std::ostream& out, std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 }  // namespace
@@ -214,9 +195,13 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
     Write(out, text);
     // Formatting costs many times what reading does: the batches are
     // formatted on worker threads and written in record order.
-    ForEachBatchOnWorkers<TextBuffer>(
-        file, whole, ReadyForABatch, [&](RecordBatch<TextBuffer>& batch) { PutUsers(batch, json); },
-        [&](const RecordBatch<TextBuffer>& batch) { Write(out, batch.out.view()); });
+    WriteOnWorkers(
+        file, whole, MostCharactersOfAUser() + 4,
+        [&](char* at, int64_t n, const shared::UserRecord& rec) {
+          if (json) return Put(PutJsonUserMembers(Put(at, n == 1 ? "\n" : ",\n"), n, rec), "}");
+          return PutCsvUser(at, n, rec);
+        },
+        [&](std::string_view text) { Write(out, text); });
     std::string tailBytes;
     if (tail > 0) {
       shared::UserRecord last;

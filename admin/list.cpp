@@ -56,16 +56,14 @@ char* PutCell(char* at, const Column& c, int64_t record, const shared::UserRecor
   return csv ? PutCsvText(at, text) : PutUtf8(at, text);
 }
 
-void AppendCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec) {
-  size_t at = out.size();
-  out.resize(at + MostOfACell(c));
-  out.resize(static_cast<size_t>(PutCell(out.data() + at, c, record, rec, false) - out.data()));
+void LowerInPlace(char* p, const char* end) {
+  for (; p < end; ++p)
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
 }
 
 std::string Lower(std::string_view s) {
   std::string low(s);
-  for (char& ch : low)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  LowerInPlace(low.data(), low.data() + low.size());
   return low;
 }
 
@@ -142,10 +140,17 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
 bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec) {
   if (IsNumberColumn(c.column) && c.op != CompareOp::Contains)
     return Compare(c.op, NumberIn(c.column, record, rec), c.number);
-  std::string text;
-  AppendCell(text, c.column, record, rec);
-  if (c.op == CompareOp::Contains) return Lower(text).find(c.value) != std::string::npos;
-  return Compare(c.op, text, c.value);
+  // The cell as the table shows it, on the stack: a rule is judged for
+  // every user (twice for a table), and the strings made for it each time
+  // were measured to cost a quarter of the judging.
+  char cell[kMostPerByte * shared::UserRecord::kSize + kQuotes];
+  char* end = PutCell(cell, c.column, record, rec, false);
+  const std::string_view text(cell, static_cast<size_t>(end - cell));
+  if (c.op == CompareOp::Contains) {
+    LowerInPlace(cell, end);
+    return text.find(c.value) != std::string_view::npos;
+  }
+  return Compare(c.op, text, std::string_view(c.value));
 }
 
 namespace {
@@ -157,6 +162,20 @@ size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec)
   if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
   char digits[kMostDigits];
   return static_cast<size_t>(PutNumber(digits, NumberIn(c, record, rec)) - digits);
+}
+
+// A cell as the table writes it, and the characters it shows.
+struct TableCell {
+  char* end;
+  size_t shown;
+};
+TableCell PutTableCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
+  if (c.field && IsText(*c.field)) {
+    const std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+    return {PutUtf8(at, text), text.size()};
+  }
+  char* end = PutCell(at, c, record, rec, false);
+  return {end, static_cast<size_t>(end - at)};
 }
 
 char* PutJsonCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
@@ -181,18 +200,10 @@ struct Listing {
   // on worker threads; take(text) gets each batch's rows.
   template <class PutRow, class Take>
   void Rows(size_t rowRoom, PutRow&& putRow, Take&& take) const {
-    ForEachBatchOnWorkers<TextBuffer>(
-        file, file.Count(), [&](TextBuffer& text) { text.Room(static_cast<size_t>(kWorkBatch) * rowRoom); },
-        [&](RecordBatch<TextBuffer>& batch) {
-          batch.out.clear();
-          char* at = batch.out.Room(static_cast<size_t>(kWorkBatch) * rowRoom);
-          for (size_t k = 0; k < batch.recs.size(); ++k) {
-            const int64_t n = batch.first + static_cast<int64_t>(k);
-            if (Lists(n, batch.recs[k])) at = putRow(at, n, batch.recs[k]);
-          }
-          batch.out.Done(at);
-        },
-        [&](const RecordBatch<TextBuffer>& batch) { take(batch.out.view()); });
+    WriteOnWorkers(
+        file, file.Count(), rowRoom,
+        [&](char* at, int64_t n, const shared::UserRecord& rec) { return Lists(n, rec) ? putRow(at, n, rec) : at; },
+        take);
   }
 
   // Numbers to the right, texts to the left, two blanks between, no blanks
@@ -205,17 +216,22 @@ struct Listing {
   void Table() const {
     std::vector<size_t> widths;
     for (const auto& c : columns) widths.push_back(c.name.size());
-    // A cell padded to its column's width, and the line's blanks at its
-    // end dropped.
-    auto putRow = [&](char* at, auto widthOf, auto putCell) {
+    // Each cell written and then padded to its column's width (a number
+    // moved to the right), so that what it shows is found as it is
+    // written; the line's blanks at its end dropped.
+    auto putRow = [&](char* at, auto putCell) {
       char* start = at;
       for (size_t i = 0; i < columns.size(); ++i) {
-        const size_t pad = widths[i] - widthOf(i);
         if (i) at = Put(at, "  ");
-        const bool right = IsNumberColumn(columns[i]);
-        if (right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
-        at = putCell(at, i);
-        if (!right) at = static_cast<char*>(std::memset(at, ' ', pad)) + pad;
+        const TableCell cell = putCell(at, i);
+        const size_t pad = widths[i] - cell.shown;
+        if (IsNumberColumn(columns[i])) {
+          std::memmove(at + pad, at, static_cast<size_t>(cell.end - at));
+          std::memset(at, ' ', pad);
+        } else {
+          std::memset(cell.end, ' ', pad);
+        }
+        at = cell.end + pad;
       }
       while (at > start && at[-1] == ' ') --at;
       *at++ = '\n';
@@ -225,9 +241,9 @@ struct Listing {
       size_t room = 1;
       for (size_t i = 0; i < columns.size(); ++i) room += 2 + widths[i];
       TextBuffer header;
-      header.Done(putRow(
-          header.Room(room), [&](size_t i) { return columns[i].name.size(); },
-          [&](char* at, size_t i) { return Put(at, columns[i].name); }));
+      header.Done(putRow(header.Room(room), [&](char* at, size_t i) {
+        return TableCell{Put(at, columns[i].name), columns[i].name.size()};
+      }));
       Write(header.view());
     };
     // The room of a row whatever the widths turn out to be: a cell is at
@@ -260,9 +276,7 @@ struct Listing {
               for (size_t i = 0; i < columns.size(); ++i)
                 part.widths[i] = std::max(part.widths[i], CellWidth(columns[i], n, rec));
             } else {
-              at = putRow(
-                  at, [&](size_t i) { return CellWidth(columns[i], n, rec); },
-                  [&](char* to, size_t i) { return PutCell(to, columns[i], n, rec, false); });
+              at = putRow(at, [&](char* to, size_t i) { return PutTableCell(to, columns[i], n, rec); });
             }
           }
           part.rows.Done(at);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "admin/ordered_batches.h"
+#include "admin/text_writer.h"
 #include "shared/user_file.h"
 
 namespace boardusers {
@@ -90,6 +91,26 @@ void ForEachBatchOnWorkers(const shared::UserFile& file, int64_t count, Prepare&
   PassesOnWorkers<Out>(
       file, count, 1, prepare, [&](int, RecordBatch<Out>& batch) { work(batch); },
       [&](int, const RecordBatch<Out>& batch) { take(batch); });
+}
+
+// Records 1 to count as text in one pass: put(at, n, rec) writes what
+// record n gives, room characters at the most, on a worker, and
+// take(text) gets each batch's text in order here. The room of a whole
+// batch is made once for each slot on this thread: only the pages
+// written are ever touched.
+template <class PutRecord, class Take>
+void WriteOnWorkers(const shared::UserFile& file, int64_t count, size_t room, PutRecord&& put, Take&& take) {
+  const size_t batchRoom = static_cast<size_t>(kWorkBatch) * room;
+  ForEachBatchOnWorkers<TextBuffer>(
+      file, count, [&](TextBuffer& text) { text.Room(batchRoom); },
+      [&](RecordBatch<TextBuffer>& batch) {
+        batch.out.clear();
+        char* at = batch.out.Room(batchRoom);
+        for (size_t k = 0; k < batch.recs.size(); ++k)
+          at = put(at, batch.first + static_cast<int64_t>(k), batch.recs[k]);
+        batch.out.Done(at);
+      },
+      [&](const RecordBatch<TextBuffer>& batch) { take(batch.out.view()); });
 }
 
 }  // namespace boardusers

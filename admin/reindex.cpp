@@ -41,12 +41,8 @@ int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ost
     try {
       // No index is written for a file the board would not take (a program,
       // a torn copy) or whose records it cannot number.
-      std::vector<FileFinding> faults = UserFileFindings(users);
-      for (const FileFinding& finding : faults)
-        Complain(err, board.userFile,
-                 (finding.record == 0 ? "" : "record " + std::to_string(finding.record) + ": ") + finding.text +
-                     "; the index is left as it is");
-      if (!faults.empty()) return kExitBoardFault;
+      if (ComplainOfFileFindings(users, board.userFile, "; the index is left as it is", false, err))
+        return kExitBoardFault;
       const int64_t count = users.Count();
       std::string bytes = IndexBytes(users, count);
       writing = indexPath;

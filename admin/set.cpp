@@ -95,13 +95,6 @@ std::string Given(const std::string& value) {
   return "\"" + value + "\"";
 }
 
-// The character at i of a UTF-8 text, whole.
-std::string CharacterAt(std::string_view text, size_t i) {
-  auto lead = static_cast<unsigned char>(text[i]);
-  size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return std::string(text.substr(i, n));
-}
-
 // What the editor's line editor could not take at all: an empty answer
 // (the editor aborts), a character its filter drops, more than its field
 // holds. Nothing when the answer can be typed there.
@@ -112,7 +105,7 @@ std::optional<std::string> Untypable(const shared::TypedField& typed, std::strin
       std::string takes = typed.filter == shared::kFilterWholeNumber
                               ? "digits and \"-\""
                               : "the ASCII characters from the blank to \"}\"";
-      return "the editor's field takes only " + takes + ", not \"" + CharacterAt(value, i) + "\"";
+      return "the editor's field takes only " + takes + ", not \"" + std::string(CharacterAt(value, i)) + "\"";
     }
   if (value.size() > static_cast<size_t>(typed.maxLength))
     return "longer than the " + std::to_string(typed.maxLength) + " characters the editor's field takes";
@@ -163,25 +156,11 @@ std::string StoredText(const Assignment& a, const shared::UserRecord& rec) {
   return IsText(*a.field) ? "\"" + text + "\"" : text;
 }
 
-// The file faults on which no field is changed: a file the editor would
-// not start on for any reason that a new name cannot mend.
-bool RefusedFile(const shared::UserFile& users, std::string_view fileName, std::ostream& err) {
-  bool refused = false;
-  for (const FileFinding& finding : UserFileFindings(users)) {
-    if (finding.lastName) continue;
-    std::string text = finding.text + "; nothing is changed";
-    if (finding.record == 0)
-      Complain(err, fileName, text);
-    else
-      Complain(err, fileName, finding.record, text);
-    refused = true;
-  }
-  return refused;
-}
-
 int SetFields(const Board& board, shared::UserFile& users, const std::string& user, std::vector<Assignment>& sets,
               const shared::Today& today, std::ostream& out, std::ostream& err) {
-  if (RefusedFile(users, board.userFile, err)) return kExitBoardFault;
+  // No field is changed on a file the editor would not start on for any
+  // reason that a new name cannot mend.
+  if (ComplainOfFileFindings(users, board.userFile, "; nothing is changed", true, err)) return kExitBoardFault;
   auto chosen = ChooseUser(users, board.userFile, user, err);
   if (!chosen) return kExitRefused;
   const int64_t record = *chosen;

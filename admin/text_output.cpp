@@ -1,5 +1,7 @@
 #include "admin/text_output.h"
 
+#include <algorithm>
+
 #include "admin/text_writer.h"
 #include "platform/cp437.h"
 
@@ -7,11 +9,18 @@ namespace boardusers {
 
 namespace {
 
+// The bytes of the UTF-8 sequence a byte begins: 1 to 4, or 0 for a
+// byte that only goes on with one.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+}
+
 // The code point at s[i], advancing i; nothing for a malformed sequence.
 std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
   auto c = static_cast<unsigned char>(s[i++]);
   if (c < 0x80) return c;
-  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  int more = SequenceLength(c) - 1;
   if (more < 0 || c > 0xF4) return std::nullopt;
   char32_t cp = c & (0x3F >> more);
   for (int k = 0; k < more; ++k) {
@@ -59,6 +68,10 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
     out.push_back(static_cast<char>(*b));
   }
   return out;
+}
+
+std::string_view CharacterAt(std::string_view utf8, size_t i) {
+  return utf8.substr(i, static_cast<size_t>(std::max(SequenceLength(static_cast<unsigned char>(utf8[i])), 1)));
 }
 
 void AppendHex(std::string& out, std::string_view bytes) {

@@ -16,6 +16,9 @@ std::string Utf8FromCp437(std::string_view cp437);
 // A typed UTF-8 text as code page 437 bytes; nothing when it is not UTF-8
 // or holds a character the code page has not.
 std::optional<std::string> Cp437FromUtf8(std::string_view utf8);
+// The character of a UTF-8 text that begins at byte i, whole, for a
+// message that names it; a byte that begins none alone.
+std::string_view CharacterAt(std::string_view utf8, size_t i);
 
 void AppendHex(std::string& out, std::string_view bytes);
 void AppendNumber(std::string& out, int64_t value);
