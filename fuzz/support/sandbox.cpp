@@ -179,8 +179,8 @@ void ResetTo(const Files& files) {
   }
   if (!written) written = new Files;
   *written = files;
-  ForgetChanges();
   DropCachedReads();
+  ForgetChanges();
 }
 
 void MapDrive(char letter, const std::string& dir) {
