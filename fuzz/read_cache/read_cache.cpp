@@ -6,11 +6,12 @@
 // (-Wl,--wrap): a read-only open of a regular file under the sandbox is
 // answered the first time by the kernel and kept (its bytes, its status,
 // its file system), and answered from there until anything is written.
-// Every call that can change a file, made by this process (only it touches
-// the sandbox), drops all that is kept; the sandbox code, whose own writes
-// pass by these calls, drops what it rewrites. Whatever the cache cannot answer exactly (a
-// kept descriptor used after a write, a call it has no answer for) stops
-// the target with a message, never with another answer.
+// Every call of the editor's code that can change a file (only this
+// process touches the sandbox) drops all that is kept; the sandbox code,
+// whose own writes pass by these calls, drops what it rewrites. Whatever
+// the cache cannot answer exactly (a kept descriptor used after a write, a
+// call it has no answer for) stops the target with a message, never with
+// another answer.
 //
 // CORBIEL_FUZZ_CHECK_READS=1 makes every answer from memory also asked of
 // the kernel and compared, to show that the two agree.
@@ -56,7 +57,6 @@ DIR* __real_fdopendir(int fd);
 struct dirent* __real_readdir(DIR* dir);
 int __real_closedir(DIR* dir);
 void __real_rewinddir(DIR* dir);
-ssize_t __real_write(int fd, const void* buf, size_t n);
 ssize_t __real_pwrite(int fd, const void* buf, size_t n, off_t at);
 int __real_ftruncate(int fd, off_t size);
 int __real_fchmod(int fd, mode_t mode);
@@ -65,11 +65,7 @@ int __real_futimens(int fd, const struct timespec times[2]);
 int __real_linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags);
 int __real_renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath);
 int __real_renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned flags);
-int __real_unlink(const char* path);
 int __real_unlinkat(int dirfd, const char* path, int flags);
-int __real_mkdir(const char* path, mode_t mode);
-int __real_rmdir(const char* path);
-char* __real_mkdtemp(char* pattern);
 }
 
 namespace fuzzsupport {
@@ -552,13 +548,11 @@ void __wrap_rewinddir(DIR* dir) {
 
 // Every call that can change a file drops what is kept, whether it
 // succeeds or not; a descriptor of the cache is read-only, and no call
-// below may write through it.
-
-ssize_t __wrap_write(int fd, const void* buf, size_t n) {
-  Cache().RefuseFake(fd, "write");
-  Cache().Drop();
-  return __real_write(fd, buf, n);
-}
+// below may write through it. These are the calls the editor's code makes
+// (the linker's cross-reference shows them); an input whose changes came
+// only through another stops the target, since the kernel then reports a
+// change that nothing announced when the next input starts
+// (support/changes).
 
 ssize_t __wrap_pwrite(int fd, const void* buf, size_t n, off_t at) {
   Cache().RefuseFake(fd, "pwrite");
@@ -611,30 +605,10 @@ int __wrap_renameat2(int olddirfd, const char* oldpath, int newdirfd, const char
   return __real_renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
 }
 
-int __wrap_unlink(const char* path) {
-  Cache().Drop();
-  return __real_unlink(path);
-}
-
 int __wrap_unlinkat(int dirfd, const char* path, int flags) {
   Cache().RefuseFake(dirfd, "unlinkat");
   Cache().Drop();
   return __real_unlinkat(dirfd, path, flags);
-}
-
-int __wrap_mkdir(const char* path, mode_t mode) {
-  Cache().Drop();
-  return __real_mkdir(path, mode);
-}
-
-int __wrap_rmdir(const char* path) {
-  Cache().Drop();
-  return __real_rmdir(path);
-}
-
-char* __wrap_mkdtemp(char* pattern) {
-  Cache().Drop();
-  return __real_mkdtemp(pattern);
 }
 
 }  // extern "C"

@@ -88,9 +88,7 @@ class Watcher {
   }
   void Forget() {
     // A directory made or removed since is reported here, and watched.
-    // The sandbox code has just written the board past the calls counted,
-    // so these events were announced.
-    writesAtPoll_ = WritesSeen() - 1;
+    // The sandbox code announced what it has just written.
     Poll(true);
     pending_ = {};
     sinceForget_ = {};

@@ -73,6 +73,15 @@ void RemoveSandbox() {
   fs::remove_all(*gSandbox, ec);
 }
 
+// WriteFile without telling the read cache, for a caller that has.
+void WriteBytes(const std::string& rel, std::string_view bytes) {
+  fs::path p = fs::path(SandboxDir()) / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Require(static_cast<bool>(out), "cannot write a sandbox file");
+}
+
 }  // namespace
 
 const std::string& SandboxDir() {
@@ -92,12 +101,8 @@ __attribute__((weak)) uint64_t WritesSeen() {
 }
 
 void WriteFile(const std::string& rel, std::string_view bytes) {
-  fs::path p = fs::path(SandboxDir()) / rel;
   DropCachedReadsOf(rel);
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Require(static_cast<bool>(out), "cannot write a sandbox file");
+  WriteBytes(rel, bytes);
 }
 
 std::optional<std::string> ReadFile(const std::string& rel) {
@@ -145,8 +150,9 @@ void ResetTo(const Files& files) {
   fs::path root = SandboxDir();
   ChangedPaths changed = SinceForget();
   if (!written || changed.all) {
+    // The read cache drops all it holds below, once.
     for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-    for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
+    for (const auto& [rel, bytes] : files) WriteBytes(rel, bytes);
   } else {
     std::set<std::string> redo = std::move(changed.paths);
     for (const auto& [rel, bytes] : *written) {
@@ -163,7 +169,7 @@ void ResetTo(const Files& files) {
       fs::remove(root / rel, ec);
       auto want = files.find(rel);
       if (want != files.end()) {
-        WriteFile(rel, want->second);
+        WriteBytes(rel, want->second);
         (*written)[rel] = want->second;
         continue;
       }
@@ -179,8 +185,8 @@ void ResetTo(const Files& files) {
   }
   if (!written) written = new Files;
   *written = files;
-  ForgetChanges();
   DropCachedReads();
+  ForgetChanges();
 }
 
 void MapDrive(char letter, const std::string& dir) {
