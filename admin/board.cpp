@@ -1,10 +1,14 @@
 #include "admin/board.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "admin/messages.h"
+#include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/line_file.h"
+#include "platform/terminal_clock.h"
+#include "shared/board_lock.h"
 #include "shared/board_paths.h"
 #include "shared/errhndl.h"
 #include "shared/file_tests.h"
@@ -17,45 +21,73 @@ constexpr const char* kUserFileInMain = "MWORK\\USERS.DAT";
 constexpr std::string_view kInUse =
     "the board is in use by another program (the editor, the fixer or boardusers); try again when it has finished";
 
-// The open, locked file; nothing when it is missing, cannot be opened or
-// is in use, with the message (naming the file) written to err.
-std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileAccess access, std::ostream& err) {
-  if (!shared::FileExists(board.userFile)) {
-    Complain(err, board.userFile, shared::ERRHNDL(platform::kFileNotFound));
+// A path without a drive letter is a host path, relative or not: it gets
+// host separators all the way, so that a message names a path the sysop
+// can paste. A DOS path keeps the board's own spelling. Both resolve to the
+// same file.
+std::string HostSpelt(std::string path) {
+  if (!platform::NamesDrive(path)) std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// The open, locked file (and for a writing command the board's lock file,
+// in boardLock); nothing when it is missing, cannot be opened or is in use,
+// with the message (naming the file) written to err.
+std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileAccess access,
+                                             platform::LockFile& boardLock, std::ostream& err) {
+  try {
+    // One that is there but closed to this account is not "not found".
+    if (!shared::FileExists(board.userFile, shared::IfRefused::Throw)) {
+      Complain(err, board.userFile, shared::ERRHNDL(platform::kFileNotFound));
+      return std::nullopt;
+    }
+  } catch (const platform::RunTimeError& e) {
+    Complain(err, board.userFile, shared::ERRHNDL(e.number()));
     return std::nullopt;
   }
   try {
     shared::UserFile file(board.userFile, access);
-    if (file.TryLock() == platform::LockOutcome::InUse) {
+    // One wait for both locks: a sysop's seconds are the whole wait.
+    const double until = platform::HostMonotonic() + board.waitSeconds;
+    if (file.TryLockFor(board.waitSeconds) == platform::LockOutcome::InUse) {
       Complain(err, board.userFile, kInUse);
       return std::nullopt;
     }
     // A file system that keeps no locks leaves nothing to hold: the
     // command goes on, as the editor does there.
+    if (access == platform::FileAccess::ReadOnly) return file;
+    platform::LockFileAttempt taken =
+        shared::TakeBoardLockFile(shared::BoardPaths(board.mainDir), "boardusers", boardLock,
+                                  std::max(0.0, until - platform::HostMonotonic()));
+    if (taken.outcome == platform::LockFileTake::HeldByOther) {
+      Complain(err, board.userFile,
+               std::string(kInUse) + " (" + LockFileName(board) + " names " + shared::HolderText(taken.holder) +
+                   "; if that machine stopped without removing it, boardusers unlock --force removes it)");
+      return std::nullopt;
+    }
+    if (taken.outcome == platform::LockFileTake::TookOver)
+      Complain(err, LockFileName(board), shared::TookOverText(taken.holder));
     return file;
   } catch (const platform::RunTimeError& e) {
-    Complain(err, board.userFile, "cannot open the user file: " + FaultText(e.number()));
+    Complain(err, board.userFile, "cannot open the user file: " + FaultText(e));
     return std::nullopt;
   }
 }
 }  // namespace
 
-std::string FaultText(int runTimeError) {
-  return shared::ERRHNDL(runTimeError) + " (run-time error " + std::to_string(runTimeError) + ")";
+std::string FaultText(const platform::RunTimeError& e) {
+  const auto* words = dynamic_cast<const platform::FileRefusal*>(&e);
+  return (words ? std::string(words->what()) : shared::ERRHNDL(e.number())) + " (run-time error " +
+         std::to_string(e.number()) + ")";
 }
 
 std::string BoardFile(std::string_view mainDir, std::string_view rel) {
-  // A host directory gets host separators all the way, so that a message
-  // names a path the sysop can paste; a DOS directory keeps the board's
-  // own spelling. Both resolve to the same file.
-  if (mainDir.empty() || mainDir.front() != '/') return shared::BoardPaths(std::string(mainDir)).File(rel);
-  std::string path(mainDir);
-  if (path.back() != '/') path += '/';
-  for (char c : rel) path += c == '\\' ? '/' : c;
-  return path;
+  return HostSpelt(shared::JoinDosPath(mainDir, rel));
 }
 
 std::string IndexFile(const Board& board) { return BoardFile(board.mainDir, "MWORK\\USERS.IDX"); }
+
+std::string LockFileName(const Board& board) { return BoardFile(board.mainDir, shared::kLockFile); }
 
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
   if (boardDir) return Board{BoardFile(*boardDir, kUserFileInMain), *boardDir};
@@ -66,7 +98,7 @@ std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::
       Complain(err, kConfigFile, "names no user file and main directory (lines 1 and 2); name the board with --board DIR");
       return std::nullopt;
     }
-    return Board{lines[0], lines[1]};
+    return Board{HostSpelt(lines[0]), lines[1]};
   } catch (const platform::RunTimeError& e) {
     Complain(err, kConfigFile, shared::ERRHNDL(e.number()) + "; name the board with --board DIR");
     return std::nullopt;
@@ -77,7 +109,8 @@ int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& 
                  const std::function<int(shared::UserFile&)>& work) {
   // Held for the whole command: the editor or the fixer writing under a
   // reader would leave it a mix of old and new records.
-  std::optional<shared::UserFile> file = HoldUserFile(board, access, err);
+  platform::LockFile boardLock;
+  std::optional<shared::UserFile> file = HoldUserFile(board, access, boardLock, err);
   if (!file) return kExitBoardFault;
   try {
     return work(*file);

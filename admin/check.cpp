@@ -11,8 +11,6 @@
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
-#include "admin/record_batches.h"
-#include "admin/text_marks.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shared/field_rules.h"
@@ -118,11 +116,11 @@ bool PlainlyClean(const shared::UserRecord& rec) {
     const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most) return false;
   }
-  const TextMarks marks(rec);
   for (const TextRule& r : kTextRules)
-    if (marks.Length(r.field) >= static_cast<size_t>(r.field.size)) return false;
-  return marks.AnyNotBlank(f::Name) && PlainPhoneNumber(marks.View(rec, f::PhoneNumber)) &&
-         PlainDate(marks.View(rec, f::BirthDate)) && PlainDate(marks.View(rec, f::FirstCallDate));
+    if (rec.FieldView(r.field).size() >= static_cast<size_t>(r.field.size)) return false;
+  return rec.FieldView(f::Name).find_first_not_of(' ') != std::string_view::npos &&
+         PlainPhoneNumber(rec.FieldView(f::PhoneNumber)) && PlainDate(rec.FieldView(f::BirthDate)) &&
+         PlainDate(rec.FieldView(f::FirstCallDate));
 }
 
 std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
@@ -224,17 +222,7 @@ class Report {
     text_.append(text).push_back('\n');
     ++lines_;
   }
-  void Append(const Report& other) {
-    text_ += other.text_;
-    lines_ += other.lines_;
-  }
   bool empty() const { return lines_ == 0; }
-  // Room made beforehand, on the thread that makes the report's slot.
-  void Reserve(size_t n) { text_.reserve(n); }
-  void Clear() {
-    text_.clear();
-    lines_ = 0;
-  }
   const std::string& text() const { return text_; }
 
  private:
@@ -244,30 +232,18 @@ class Report {
 
 std::string RecordWhere(int64_t r) { return "record " + std::to_string(r); }
 
-// Records first to first + recs.size() - 1: their findings, and the keys
-// of those the index can name into keys (by record number from 1).
-void JudgeRecords(std::span<const shared::UserRecord> recs, int64_t first, const std::string& path, Report& report,
-                  std::span<int32_t> keys) {
-  for (size_t k = 0; k < recs.size(); ++k) {
-    const int64_t r = first + static_cast<int64_t>(k);
-    for (const std::string& finding : RecordFindings(recs[k])) report.Line(path, RecordWhere(r), finding);
-    if (r <= static_cast<int64_t>(keys.size())) keys[static_cast<size_t>(r - 1)] = shared::NameKey(recs[k]);
-  }
-}
-
-// The rules cost several times what reading the file does, and records
-// are judged apart: the batches go to worker threads, and their reports
-// are put together in record order.
+// Every record's findings, and the keys of those the index can name into
+// keys (by record number from 1).
 void JudgeAllRecords(const shared::UserFile& users, int64_t count, const std::string& path, Report& report,
                      std::vector<int32_t>& keys) {
   keys.assign(static_cast<size_t>(std::min<int64_t>(count, std::numeric_limits<int16_t>::max())), 0);
-  ForEachBatchOnWorkers<Report>(
-      users, count, [](Report& part) { part.Reserve(4096); },
-      [&](RecordBatch<Report>& batch) {
-        batch.out.Clear();
-        JudgeRecords(batch.recs, batch.first, path, batch.out, keys);
-      },
-      [&](const RecordBatch<Report>& batch) { report.Append(batch.out); });
+  shared::ForEachBatch(users, count, [&](int64_t first, std::span<const shared::UserRecord> recs) {
+    for (size_t k = 0; k < recs.size(); ++k) {
+      const int64_t r = first + static_cast<int64_t>(k);
+      for (const std::string& finding : RecordFindings(recs[k])) report.Line(path, RecordWhere(r), finding);
+      if (r <= static_cast<int64_t>(keys.size())) keys[static_cast<size_t>(r - 1)] = shared::NameKey(recs[k]);
+    }
+  });
 }
 
 }  // namespace
@@ -276,12 +252,14 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
   if (!TakesNoArguments("check", args, err)) return kExitRefused;
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& users) {
     const std::string indexPath = IndexFile(board);
+    // As the findings name them, once for all of them.
+    const std::string shownUsers = ShownPath(board.userFile), shownIndex = ShownPath(indexPath);
     Report report;
     std::string_view reading = board.userFile;  // the file a fault is about
     try {
       std::vector<FileFinding> fileFindings = UserFileFindings(users);
       for (const FileFinding& finding : fileFindings)
-        report.Line(board.userFile, finding.record == 0 ? "" : RecordWhere(finding.record), finding.text);
+        report.Line(shownUsers, finding.record == 0 ? "" : RecordWhere(finding.record), finding.text);
       if (!fileFindings.empty() && fileFindings.front().noRecords) {
         out << report.text();
         return kExitBoardFault;
@@ -290,27 +268,27 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
       // index is judged against those it can name.
       const int64_t count = users.Count();
       std::vector<int32_t> keys;
-      JudgeAllRecords(users, count, board.userFile, report, keys);
+      JudgeAllRecords(users, count, shownUsers, report, keys);
 
       reading = indexPath;
       std::optional<std::string> index = shared::ReadIndexFile(indexPath);
       if (!index) {
-        report.Line(indexPath, "", "missing: the board cannot find any user by name (boardusers reindex writes it)");
+        report.Line(shownIndex, "", "missing: the board cannot find any user by name (boardusers reindex writes it)");
       } else {
         std::vector<shared::UserIndexEntry> entries = shared::DecodeIndex(*index);
         for (const IndexFinding& finding : IndexFindings(entries, keys)) {
           std::string where = finding.entry == 0 ? RecordWhere(finding.record)
                                                  : "entry " + std::to_string(finding.entry) + " (" +
                                                        RecordWhere(finding.record) + ")";
-          report.Line(indexPath, where, finding.text);
+          report.Line(shownIndex, where, finding.text);
         }
         if (size_t torn = index->size() % shared::kIndexEntrySize)
-          report.Line(indexPath, "entry " + std::to_string(entries.size() + 1),
+          report.Line(shownIndex, "entry " + std::to_string(entries.size() + 1),
                       "torn: " + std::to_string(torn) + " bytes of an entry at the end");
       }
     } catch (const platform::RunTimeError& e) {
       out << report.text();
-      Complain(err, reading, "check stopped: " + FaultText(e.number()));
+      Complain(err, reading, "check stopped: " + FaultText(e));
       return kExitBoardFault;
     }
     out << report.text();

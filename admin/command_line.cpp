@@ -4,17 +4,24 @@
 #include <ostream>
 
 #include "admin/messages.h"
+#include "shared/quoted_text.h"
+#include "shared/wait_option.h"
 
 namespace boardusers {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: boardusers [--board DIR] COMMAND [ARGS]\n"
+    "Usage: boardusers [--board DIR] [--wait SECONDS] COMMAND [ARGS]\n"
     "The board's user file (USERS.DAT) from the command line.\n"
     "\n"
-    "  --board DIR   the board's main directory (a DOS path or a host path);\n"
-    "                without it, CORBIEL.CFG in the current directory names the board\n"
+    "  --board DIR      the board's main directory (a DOS path or a host path);\n"
+    "                   without it, CORBIEL.CFG in the current directory names the board\n"
+    "  --wait SECONDS   wait up to SECONDS (0 to 86400) for a board in use by the\n"
+    "                   editor, the fixer or another command; without it, such a\n"
+    "                   board is refused at once\n"
+    "These options, --help and --version may stand anywhere; after \"--\" no\n"
+    "argument is an option.\n"
     "\n"
     "Commands:\n"
     "  list [--format table|csv|json] [--where 'FIELD OP VALUE']... [--fields A,B,...]\n"
@@ -31,9 +38,12 @@ constexpr std::string_view kUsage =
     "        exit 1 when there are findings\n"
     "  reindex\n"
     "        USERS.IDX rebuilt from the user file, as a rename writes it\n"
+    "  unlock [--force]\n"
+    "        the board's lock file MWORK\\CORBIEL.LCK removed: one that a program of\n"
+    "        this host left when it was killed, or with --force one of another host\n"
     "\n"
-    "  --help        this text\n"
-    "  --version     the program's version\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n"
     "\n"
     "Exit status: 0 done, 1 a fault of the board's files (or a board in use),\n"
     "2 a refused command line or value. See boardusers(1).\n";
@@ -45,48 +55,102 @@ std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::st
   return {arg.substr(0, eq), arg.substr(eq + 1)};
 }
 
+// The options of boardusers itself, taken wherever they stand before "--".
+enum class Global { Help, Version, Board, Wait };
+struct GlobalOption {
+  std::string_view name;
+  Global which;
+  bool takesValue;
+};
+constexpr GlobalOption kGlobalOptions[] = {
+    {"--help", Global::Help, false},
+    {"--version", Global::Version, false},
+    {"--board", Global::Board, true},
+    {"--wait", Global::Wait, true},
+};
+
+bool IsOption(std::string_view arg) { return arg.size() >= 2 && arg.substr(0, 2) == "--"; }
+
+// The global option an argument is, split into name and value; nullptr
+// for any other (--help=x is none).
+const GlobalOption* GlobalNamed(std::string_view name, bool hasValue) {
+  for (const GlobalOption& g : kGlobalOptions)
+    if (g.name == name && (g.takesValue || !hasValue)) return &g;
+  return nullptr;
+}
+
+// Takes the global option at argv[i] (and its value, which may be the next
+// argument) into inv; false, after the message, when its value is refused.
+bool TakeGlobal(const GlobalOption& g, std::optional<std::string_view> value, const std::vector<std::string>& argv,
+                size_t& i, Invocation& inv, std::ostream& err) {
+  if (g.which == Global::Help) inv.help = true;
+  if (g.which == Global::Version) inv.version = true;
+  if (!g.takesValue) return true;
+  if (!value && i + 1 < argv.size()) value = argv[++i];
+  if (g.which == Global::Board) {
+    if (!value || value->empty()) {
+      ComplainOfUsage(err, "--board needs the board's main directory");
+      return false;
+    }
+    inv.boardDir = std::string(*value);
+    return true;
+  }
+  std::optional<double> seconds = value ? shared::WaitSeconds(*value) : std::nullopt;
+  if (!seconds) {
+    ComplainOfUsage(err, shared::WaitRefusal(value));
+    return false;
+  }
+  inv.waitSeconds = *seconds;
+  return true;
+}
+
 }  // namespace
 
 std::string_view Usage() { return kUsage; }
 
 std::optional<Invocation> ParseInvocation(const std::vector<std::string>& argv, std::ostream& err) {
   Invocation inv;
-  size_t i = 0;
-  for (; i < argv.size(); ++i) {
-    std::string_view arg = argv[i];
-    if (arg.size() < 2 || arg.substr(0, 2) != "--") break;
+  bool haveCommand = false;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& arg = argv[i];
+    if (arg == "--") {
+      // The rest is the command's and holds no option: its name first,
+      // when none came yet; the command is told where its options ended.
+      size_t rest = i + 1;
+      if (!haveCommand && rest < argv.size()) {
+        inv.command = argv[rest++];
+        haveCommand = true;
+      }
+      if (rest < argv.size()) {
+        inv.args.emplace_back("--");
+        inv.args.insert(inv.args.end(), argv.begin() + static_cast<std::ptrdiff_t>(rest), argv.end());
+      }
+      break;
+    }
     auto [name, value] = SplitOption(arg);
-    if (name == "--help" && !value) {
-      inv.help = true;
-      return inv;
+    if (const GlobalOption* global = GlobalNamed(name, value.has_value())) {
+      if (!TakeGlobal(*global, value, argv, i, inv, err)) return std::nullopt;
+      if (inv.help || inv.version) return inv;
+      continue;
     }
-    if (name == "--version" && !value) {
-      inv.version = true;
-      return inv;
-    }
-    if (name != "--board") {
-      ComplainOfUsage(err, "unknown option " + std::string(arg));
-      return std::nullopt;
-    }
-    if (!value) {
-      if (i + 1 == argv.size()) {
-        ComplainOfUsage(err, "--board needs the board's main directory");
+    if (!haveCommand) {
+      if (IsOption(arg)) {
+        ComplainOfUsage(err, "unknown option " + shared::QuotedWhereNeeded(arg));
         return std::nullopt;
       }
-      value = argv[++i];
+      inv.command = arg;
+      haveCommand = true;
+      continue;
     }
-    if (value->empty()) {
-      ComplainOfUsage(err, "--board needs the board's main directory");
-      return std::nullopt;
-    }
-    inv.boardDir = std::string(*value);
+    inv.args.push_back(arg);
+    // Every option of a command takes a value: without "=" it is the next
+    // argument, whatever it looks like, and no global option.
+    if (IsOption(arg) && !value && i + 1 < argv.size()) inv.args.push_back(argv[++i]);
   }
-  if (i == argv.size()) {
+  if (!haveCommand) {
     ComplainOfUsage(err, "no command given");
     return std::nullopt;
   }
-  inv.command = argv[i];
-  inv.args.assign(argv.begin() + static_cast<std::ptrdiff_t>(i) + 1, argv.end());
   return inv;
 }
 
@@ -100,13 +164,17 @@ std::optional<CommandOptions> ParseCommandOptions(std::string_view command, cons
   CommandOptions parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
+    if (arg == "--") {
+      parsed.operands.insert(parsed.operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (!IsOption(arg)) {
       parsed.operands.emplace_back(arg);
       continue;
     }
     auto [name, value] = SplitOption(arg);
     if (std::find(options.begin(), options.end(), name) == options.end()) {
-      ComplainOfUsage(err, std::string(command) + ": unknown option " + std::string(name));
+      ComplainOfUsage(err, std::string(command) + ": unknown option " + shared::QuotedWhereNeeded(name));
       return std::nullopt;
     }
     if (!value) {
@@ -126,13 +194,13 @@ bool FormatAllowed(std::string_view command, std::string_view format, const std:
   if (std::find(allowed.begin(), allowed.end(), format) != allowed.end()) return true;
   std::string names;
   for (auto a : allowed) names += (names.empty() ? "" : ", ") + std::string(a);
-  ComplainOfUsage(err, std::string(command) + ": no format " + std::string(format) + " (" + names + ")");
+  ComplainOfUsage(err, std::string(command) + ": no format " + shared::QuotedWhereNeeded(format) + " (" + names + ")");
   return false;
 }
 
 bool TakesNoArguments(std::string_view command, const Args& args, std::ostream& err) {
   if (args.empty()) return true;
-  err << "boardusers " << command << ": takes no arguments, not \"" << args.front() << "\"\n";
+  err << "boardusers " << command << ": takes no arguments, not " << shared::Quoted(args.front()) << "\n";
   return false;
 }
 

@@ -14,17 +14,22 @@ namespace boardusers {
 
 struct Invocation {
   std::optional<std::string> boardDir;  // --board DIR
+  double waitSeconds = 0;               // --wait SECONDS
   std::string command;                  // empty for --help and --version
-  Args args;                            // after the command's name
+  Args args;                            // the rest, in order; "--" where options ended after the command
   bool help = false;
   bool version = false;
 };
 
-// Nothing, after a message to err, for a command line that is refused.
+// The options of boardusers itself (--board, --wait, --help, --version)
+// wherever they stand before "--"; the first other argument is the
+// command. Nothing, after a message to err, for a command line that is
+// refused.
 std::optional<Invocation> ParseInvocation(const std::vector<std::string>& argv, std::ostream& err);
 
 // A command's arguments: options that take a value (--name VALUE or
-// --name=VALUE), each possibly given more than once, and the rest in order.
+// --name=VALUE), each possibly given more than once, and the rest in order;
+// after "--" every argument is an operand.
 struct CommandOptions {
   std::map<std::string, std::vector<std::string>, std::less<>> values;
   std::vector<std::string> operands;

@@ -1,19 +1,16 @@
 #include "admin/export.h"
 
-#include <cstring>
 #include <ostream>
-#include <stdexcept>
 #include <vector>
 
 #include "admin/board.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
-#include "admin/record_batches.h"
-#include "admin/text_marks.h"
 #include "admin/text_output.h"
-#include "admin/text_writer.h"
 #include "admin/user_fields.h"
+#include "admin/write_users.h"
+#include "shared/quoted_text.h"
 
 namespace boardusers {
 
@@ -21,86 +18,40 @@ namespace {
 
 constexpr std::string_view kSchema = "boardusers-export 1";
 
-// A name as the JSON form writes it, in a block of a fixed size that is
-// moved whole: one move of a constant size instead of a copy of its length.
-struct JsonKey {
-  char text[32] = {};
-  size_t size = 0;
-  explicit JsonKey(std::string_view key) : size(key.size()) {
-    if (key.size() > sizeof text) throw std::logic_error("a field name too long for its key block");
-    key.copy(text, sizeof text);
-  }
-};
-char* PutKey(char* at, const JsonKey& key) {
-  std::memcpy(at, key.text, sizeof key.text);
-  return at + key.size;
-}
-
 // Each field's names, made once: ,"name": and ,"name_read": and ,"name_bytes":"
 struct JsonKeys {
-  JsonKey value, read, bytes;
+  std::string value, read, bytes;
 };
 const std::vector<JsonKeys>& KeysOfFields() {
   static const std::vector<JsonKeys> keys = [] {
     std::vector<JsonKeys> all;
     for (const auto& field : UserFields()) {
       std::string name(field.name);
-      all.push_back({JsonKey(",\"" + name + "\":"), JsonKey(",\"" + name + "_read\":"),
-                     JsonKey(",\"" + name + "_bytes\":\"")});
+      all.push_back({",\"" + name + "\":", ",\"" + name + "_read\":", ",\"" + name + "_bytes\":\""});
     }
     return all;
   }();
   return keys;
 }
 
-// The most characters one user takes in either form: for each field its
-// names, its value with every byte in its longest form, its bytes as hex
-// and its date's reading.
-size_t MostCharactersOfAUser() {
-  static const size_t most = [] {
-    size_t n = 64;
-    for (const auto& field : UserFields())
-      n += 3 * field.name.size() + 128 + (kMostPerByte + 4) * static_cast<size_t>(field.size);
-    return n;
-  }();
-  return most;
-}
-
-char* PutJsonRead(char* at, const std::optional<DateRead>& read) {
-  if (!read) return Put(at, "null");
-  at = PutNumber(Put(at, "{\"month\":"), read->month);
-  at = PutNumber(Put(at, ",\"day\":"), read->day);
-  at = PutNumber(Put(at, ",\"year\":"), read->year);
+void AppendJsonRead(std::string& out, const std::optional<DateRead>& read) {
+  if (!read) {
+    out += "null";
+    return;
+  }
+  out += "{\"month\":";
+  AppendNumber(out, read->month);
+  out += ",\"day\":";
+  AppendNumber(out, read->day);
+  out += ",\"year\":";
+  AppendNumber(out, read->year);
   if (read->hour) {
-    at = PutNumber(Put(at, ",\"hour\":"), *read->hour);
-    at = PutNumber(Put(at, ",\"minute\":"), *read->minute);
+    out += ",\"hour\":";
+    AppendNumber(out, *read->hour);
+    out += ",\"minute\":";
+    AppendNumber(out, *read->minute);
   }
-  return Put(at, "}");
-}
-
-char* PutJsonUserMembers(char* at, int64_t record, const shared::UserRecord& rec) {
-  const auto& keys = KeysOfFields();
-  at = PutNumber(Put(at, "{\"record\":"), record);
-  const TextMarks marks(rec);
-  size_t i = 0;
-  for (const auto& field : UserFields()) {
-    const JsonKeys& key = keys[i++];
-    at = PutKey(at, key.value);
-    if (IsNumber(field)) {
-      at = PutNumber(at, NumberOf(field, rec));
-      continue;
-    }
-    if (field.kind == FieldKind::Reserved) {
-      at = Put(PutHex(Put(at, "\""), BytesOf(field, rec)), "\"");
-      continue;
-    }
-    const shared::TextField text{field.offset, field.size};
-    const std::string_view value = marks.View(rec, text);
-    at = PutJsonText(at, value);
-    if (field.kind != FieldKind::Text) at = PutJsonRead(PutKey(at, key.read), ReadDate(field, value));
-    if (!marks.StoredAsText(text)) at = Put(PutHex(PutKey(at, key.bytes), BytesOf(field, rec)), "\"");
-  }
-  return at;
+  out += '}';
 }
 
 // The columns of the CSV form, in the order each row gives them.
@@ -118,10 +69,10 @@ std::string CsvHeader() {
   return header + "\r\n";
 }
 
-char* PutCsvRead(char* at, const std::optional<DateRead>& read, bool withTime) {
+void AppendCsvRead(std::string& out, const std::optional<DateRead>& read, bool withTime) {
   auto part = [&](std::optional<int> v) {
-    *at++ = ',';
-    if (v) at = PutNumber(at, *v);
+    out += ',';
+    if (v) AppendNumber(out, *v);
   };
   part(read ? std::optional<int>(read->month) : std::nullopt);
   part(read ? std::optional<int>(read->day) : std::nullopt);
@@ -130,30 +81,27 @@ char* PutCsvRead(char* at, const std::optional<DateRead>& read, bool withTime) {
     part(read ? read->hour : std::nullopt);
     part(read ? read->minute : std::nullopt);
   }
-  return at;
 }
 
-char* PutCsvUser(char* at, int64_t record, const shared::UserRecord& rec) {
-  at = PutNumber(at, record);
-  const TextMarks marks(rec);
+void AppendCsvUser(std::string& out, int64_t record, const shared::UserRecord& rec) {
+  AppendNumber(out, record);
   for (const auto& field : UserFields()) {
-    *at++ = ',';
+    out += ',';
     if (IsNumber(field)) {
-      at = PutNumber(at, NumberOf(field, rec));
+      AppendNumber(out, NumberOf(field, rec));
       continue;
     }
     if (field.kind == FieldKind::Reserved) {
-      at = PutHex(at, BytesOf(field, rec));
+      AppendHex(out, BytesOf(field, rec));
       continue;
     }
-    const shared::TextField text{field.offset, field.size};
-    const std::string_view value = marks.View(rec, text);
-    at = PutCsvText(at, value);
-    *at++ = ',';
-    if (!marks.StoredAsText(text)) at = PutHex(at, BytesOf(field, rec));
-    if (field.kind != FieldKind::Text) at = PutCsvRead(at, ReadDate(field, value), field.kind == FieldKind::LastCall);
+    const std::string_view value = rec.FieldView({field.offset, field.size});
+    AppendCsvText(out, value);
+    out += ',';
+    if (!StoredAsText(field, rec)) AppendHex(out, BytesOf(field, rec));
+    if (field.kind != FieldKind::Text) AppendCsvRead(out, ReadDate(field, value), field.kind == FieldKind::LastCall);
   }
-  return Put(at, "\r\n");
+  out += "\r\n";
 }
 
 void Write(std::ostream& out, std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
@@ -161,16 +109,42 @@ void Write(std::ostream& out, std::string_view text) { out.write(text.data(), st
 }  // namespace
 
 void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec) {
-  size_t at = out.size();
-  out.resize(at + MostCharactersOfAUser());
-  out.resize(static_cast<size_t>(PutJsonUserMembers(out.data() + at, record, rec) - out.data()));
+  const auto& keys = KeysOfFields();
+  out += "{\"record\":";
+  AppendNumber(out, record);
+  size_t i = 0;
+  for (const auto& field : UserFields()) {
+    const JsonKeys& key = keys[i++];
+    out += key.value;
+    if (IsNumber(field)) {
+      AppendNumber(out, NumberOf(field, rec));
+      continue;
+    }
+    if (field.kind == FieldKind::Reserved) {
+      out += '"';
+      AppendHex(out, BytesOf(field, rec));
+      out += '"';
+      continue;
+    }
+    const std::string_view value = rec.FieldView({field.offset, field.size});
+    AppendJsonText(out, value);
+    if (field.kind != FieldKind::Text) {
+      out += key.read;
+      AppendJsonRead(out, ReadDate(field, value));
+    }
+    if (!StoredAsText(field, rec)) {
+      out += key.bytes;
+      AppendHex(out, BytesOf(field, rec));
+      out += '"';
+    }
+  }
 }
 
 int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
   auto options = ParseCommandOptions("export", args, {"--format"}, err);
   if (!options) return kExitRefused;
   if (!options->operands.empty()) {
-    ComplainOfUsage(err, "export: takes no " + options->operands[0]);
+    ComplainOfUsage(err, "export: takes no " + shared::QuotedWhereNeeded(options->operands[0]));
     return kExitRefused;
   }
   std::string format = options->Last("--format", "json");
@@ -193,15 +167,15 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
       text += CsvHeader();
     }
     Write(out, text);
-    // Formatting costs many times what reading does: the batches are
-    // formatted on worker threads and written in record order.
-    WriteOnWorkers(
-        file, whole, MostCharactersOfAUser() + 4,
-        [&](char* at, int64_t n, const shared::UserRecord& rec) {
-          if (json) return Put(PutJsonUserMembers(Put(at, n == 1 ? "\n" : ",\n"), n, rec), "}");
-          return PutCsvUser(at, n, rec);
-        },
-        [&](std::string_view text) { Write(out, text); });
+    WriteUsers(file, whole, out, [&](std::string& rows, int64_t n, const shared::UserRecord& rec) {
+      if (json) {
+        rows += n == 1 ? "\n" : ",\n";
+        AppendJsonUserMembers(rows, n, rec);
+        rows += '}';
+      } else {
+        AppendCsvUser(rows, n, rec);
+      }
+    });
     std::string tailBytes;
     if (tail > 0) {
       shared::UserRecord last;

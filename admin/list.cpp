@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <ostream>
+#include <span>
 
 #include "admin/board.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
-#include "admin/record_batches.h"
 #include "admin/text_output.h"
-#include "admin/text_writer.h"
+#include "admin/write_users.h"
+#include "shared/quoted_text.h"
 
 namespace boardusers {
 
@@ -42,18 +42,12 @@ int64_t NumberIn(const Column& c, int64_t record, const shared::UserRecord& rec)
   return c.field ? NumberOf(*c.field, rec) : record;
 }
 
-// The most characters a cell of the column writes in any form.
-size_t MostOfACell(const Column& c) {
-  if (!c.field || IsNumber(*c.field)) return kMostDigits;
-  return kMostPerByte * static_cast<size_t>(c.field->size) + kQuotes;
-}
-
 // A cell's value as a table or CSV shows it; JSON quotes texts and hex.
-char* PutCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec, bool csv) {
-  if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
-  if (c.field->kind == FieldKind::Reserved) return PutHex(at, BytesOf(*c.field, rec));
+void AppendCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec, bool csv) {
+  if (!c.field || IsNumber(*c.field)) return AppendNumber(out, NumberIn(c, record, rec));
+  if (c.field->kind == FieldKind::Reserved) return AppendHex(out, BytesOf(*c.field, rec));
   std::string_view text = rec.FieldView({c.field->offset, c.field->size});
-  return csv ? PutCsvText(at, text) : PutUtf8(at, text);
+  return csv ? AppendCsvText(out, text) : AppendUtf8(out, text);
 }
 
 void LowerInPlace(char* p, const char* end) {
@@ -96,7 +90,7 @@ std::optional<std::vector<Column>> ParseColumns(std::string_view names, std::ost
     std::string_view name = TrimmedBlanks(names.substr(0, comma));
     auto column = ColumnNamed(name);
     if (!column) {
-      ComplainOfUsage(err, "list: no field \"" + std::string(name) + "\" (record," + FieldNames() + ")");
+      ComplainOfUsage(err, "list: no field " + shared::Quoted(name) + " (record," + FieldNames() + ")");
       return std::nullopt;
     }
     columns.push_back(*column);
@@ -110,14 +104,14 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
   std::string_view name = TrimmedBlanks(rule.substr(0, at));
   auto column = ColumnNamed(name);
   if (at == std::string_view::npos || !column) {
-    ComplainOfUsage(err, "list: --where \"" + std::string(rule) + "\" is not FIELD OP VALUE with a field of record," +
+    ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + " is not FIELD OP VALUE with a field of record," +
                              FieldNames());
     return std::nullopt;
   }
   const OpName* op = std::find_if(std::begin(kOps), std::end(kOps),
                                   [&](const OpName& o) { return rule.substr(at).starts_with(o.text); });
   if (op == std::end(kOps)) {
-    ComplainOfUsage(err, "list: --where \"" + std::string(rule) + "\": the operator is one of = != < <= > >= ~");
+    ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + ": the operator is one of = != < <= > >= ~");
     return std::nullopt;
   }
   // Blanks around the operator are for reading; a text's own blanks
@@ -128,8 +122,8 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
   if (IsNumberColumn(c.column) && c.op != CompareOp::Contains) {
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), c.number);
     if (ec != std::errc() || end != value.data() + value.size()) {
-      ComplainOfUsage(err, "list: --where \"" + std::string(rule) + "\": " + std::string(name) +
-                               " is a number, and \"" + std::string(value) + "\" is none");
+      ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + ": " + std::string(name) + " is a number, and " +
+                               shared::Quoted(value) + " is none");
       return std::nullopt;
     }
   }
@@ -137,51 +131,29 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
   return c;
 }
 
-bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec) {
+bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec, std::string& cell) {
   if (IsNumberColumn(c.column) && c.op != CompareOp::Contains)
     return Compare(c.op, NumberIn(c.column, record, rec), c.number);
-  // The cell as the table shows it, on the stack: a rule is judged for
-  // every user (twice for a table), and the strings made for it each time
-  // were measured to cost a quarter of the judging.
-  char cell[kMostPerByte * shared::UserRecord::kSize + kQuotes];
-  char* end = PutCell(cell, c.column, record, rec, false);
-  const std::string_view text(cell, static_cast<size_t>(end - cell));
+  cell.clear();
+  AppendCell(cell, c.column, record, rec, false);
   if (c.op == CompareOp::Contains) {
-    LowerInPlace(cell, end);
-    return text.find(c.value) != std::string_view::npos;
+    LowerInPlace(cell.data(), cell.data() + cell.size());
+    return cell.find(c.value) != std::string::npos;
   }
-  return Compare(c.op, text, std::string_view(c.value));
+  return Compare(c.op, std::string_view(cell), std::string_view(c.value));
 }
 
 namespace {
 
-// The characters a cell shows: a text's code page 437 bytes are one
-// character each, reserved bytes two hex digits each.
-size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec) {
-  if (c.field && c.field->kind == FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
-  if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
-  char digits[kMostDigits];
-  return static_cast<size_t>(PutNumber(digits, NumberIn(c, record, rec)) - digits);
-}
-
-// A cell as the table writes it, and the characters it shows.
-struct TableCell {
-  char* end;
-  size_t shown;
-};
-TableCell PutTableCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
-  if (c.field && IsText(*c.field)) {
-    const std::string_view text = rec.FieldView({c.field->offset, c.field->size});
-    return {PutUtf8(at, text), text.size()};
+void AppendJsonCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec) {
+  if (!c.field || IsNumber(*c.field)) return AppendNumber(out, NumberIn(c, record, rec));
+  if (c.field->kind == FieldKind::Reserved) {
+    out += '"';
+    AppendHex(out, BytesOf(*c.field, rec));
+    out += '"';
+    return;
   }
-  char* end = PutCell(at, c, record, rec, false);
-  return {end, static_cast<size_t>(end - at)};
-}
-
-char* PutJsonCell(char* at, const Column& c, int64_t record, const shared::UserRecord& rec) {
-  if (!c.field || IsNumber(*c.field)) return PutNumber(at, NumberIn(c, record, rec));
-  if (c.field->kind == FieldKind::Reserved) return Put(PutHex(Put(at, "\""), BytesOf(*c.field, rec)), "\"");
-  return PutJsonFieldText(at, BytesOf(*c.field, rec));
+  AppendJsonText(out, rec.FieldView({c.field->offset, c.field->size}));
 }
 
 struct Listing {
@@ -189,155 +161,120 @@ struct Listing {
   const std::vector<Column>& columns;
   const std::vector<Condition>& conditions;
   std::ostream& out;
+  // A cell made to be judged or measured, made again for every user in the
+  // same room.
+  std::string cell = {};
 
-  bool Lists(int64_t n, const shared::UserRecord& rec) const {
-    return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, rec); });
+  bool Lists(int64_t n, const shared::UserRecord& rec) {
+    return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return Holds(c, n, rec, cell); });
   }
   void Write(std::string_view text) const { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
-  // Every user the conditions list, in record order, formatted row by row
-  // by putRow(at, n, rec) into room of rowRoom characters a row, the batches
-  // on worker threads; take(text) gets each batch's rows.
-  template <class PutRow, class Take>
-  void Rows(size_t rowRoom, PutRow&& putRow, Take&& take) const {
-    WriteOnWorkers(
-        file, file.Count(), rowRoom,
-        [&](char* at, int64_t n, const shared::UserRecord& rec) { return Lists(n, rec) ? putRow(at, n, rec) : at; },
-        take);
+  // The characters a cell shows: a text's code page 437 bytes are one
+  // character each, reserved bytes two hex digits each, a number its digits.
+  size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec) {
+    if (c.field && c.field->kind == FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
+    if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
+    cell.clear();
+    AppendNumber(cell, NumberIn(c, record, rec));
+    return cell.size();
+  }
+
+  // Every user the conditions list, in record order, as appendRow(rows, n,
+  // rec) appends its row.
+  template <class AppendRow>
+  void Rows(AppendRow&& appendRow) {
+    WriteUsers(file, file.Count(), out, [&](std::string& rows, int64_t n, const shared::UserRecord& rec) {
+      if (Lists(n, rec)) appendRow(rows, n, rec);
+    });
   }
 
   // Numbers to the right, texts to the left, two blanks between, no blanks
   // at the end of a line. The columns' widths must be known before the
-  // first row, so the users are read twice, on the same workers: once for
-  // the widths and once for the rows. Holding every listed record between
-  // the two instead was measured slower: the pages of memory the records
-  // take cost more, the first time each is touched, than reading the file
-  // again from the cache.
-  void Table() const {
+  // first row, so the users are read twice: once for the widths and once
+  // for the rows. Holding every listed record between the two instead was
+  // measured slower: the pages of memory the records take cost more, the
+  // first time each is touched, than reading the file again from the cache.
+  void Table() {
     std::vector<size_t> widths;
     for (const auto& c : columns) widths.push_back(c.name.size());
-    // Each cell written and then padded to its column's width (a number
-    // moved to the right), so that what it shows is found as it is
-    // written; the line's blanks at its end dropped.
-    auto putRow = [&](char* at, auto putCell) {
-      char* start = at;
+    // appendCell(out, i) appends cell i and says how many characters it
+    // shows; the cell is padded to its column's width (a number moved to
+    // the right), and the line's blanks at its end dropped.
+    auto appendRow = [&](std::string& out, auto appendCell) {
+      const size_t start = out.size();
       for (size_t i = 0; i < columns.size(); ++i) {
-        if (i) at = Put(at, "  ");
-        const TableCell cell = putCell(at, i);
-        const size_t pad = widths[i] - cell.shown;
-        if (IsNumberColumn(columns[i])) {
-          std::memmove(at + pad, at, static_cast<size_t>(cell.end - at));
-          std::memset(at, ' ', pad);
-        } else {
-          std::memset(cell.end, ' ', pad);
-        }
-        at = cell.end + pad;
+        if (i) out += "  ";
+        const size_t at = out.size();
+        const size_t pad = widths[i] - appendCell(out, i);
+        if (IsNumberColumn(columns[i]))
+          out.insert(at, pad, ' ');
+        else
+          out.append(pad, ' ');
       }
-      while (at > start && at[-1] == ' ') --at;
-      *at++ = '\n';
-      return at;
+      const size_t end = out.find_last_not_of(' ');
+      out.resize(end == std::string::npos || end < start ? start : end + 1);
+      out += '\n';
     };
-    auto writeHeader = [&] {
-      size_t room = 1;
-      for (size_t i = 0; i < columns.size(); ++i) room += 2 + widths[i];
-      TextBuffer header;
-      header.Done(putRow(header.Room(room), [&](char* at, size_t i) {
-        return TableCell{Put(at, columns[i].name), columns[i].name.size()};
-      }));
-      Write(header.view());
-    };
-    // The room of a row whatever the widths turn out to be: a cell is at
-    // the widest its longest form.
-    size_t rowRoom = 1;
-    for (const auto& c : columns) rowRoom += 2 + c.name.size() + 2 * MostOfACell(c);
-    const size_t batchRoom = static_cast<size_t>(kWorkBatch) * rowRoom;
-
-    struct Part {
-      std::vector<size_t> widths;
-      TextBuffer rows;
-    };
-    constexpr int kWidths = 0;
-    PassesOnWorkers<Part>(
-        file, file.Count(), 2,
-        [&](Part& part) {
-          part.widths.reserve(columns.size());
-          part.rows.Room(batchRoom);
-        },
-        [&](int pass, RecordBatch<Part>& batch) {
-          Part& part = batch.out;
-          part.widths.assign(columns.size(), 0);
-          part.rows.clear();
-          char* at = part.rows.Room(batchRoom);
-          for (size_t k = 0; k < batch.recs.size(); ++k) {
-            const int64_t n = batch.first + static_cast<int64_t>(k);
-            const shared::UserRecord& rec = batch.recs[k];
-            if (!Lists(n, rec)) continue;
-            if (pass == kWidths) {
-              for (size_t i = 0; i < columns.size(); ++i)
-                part.widths[i] = std::max(part.widths[i], CellWidth(columns[i], n, rec));
-            } else {
-              at = putRow(at, [&](char* to, size_t i) { return PutTableCell(to, columns[i], n, rec); });
-            }
-          }
-          part.rows.Done(at);
-        },
-        [&](int pass, const RecordBatch<Part>& batch) {
-          if (pass == kWidths) {
-            for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], batch.out.widths[i]);
-            // The last batch of the widths: the header goes before the rows.
-            if (batch.first + static_cast<int64_t>(batch.recs.size()) > file.Count()) writeHeader();
-          } else {
-            Write(batch.out.rows.view());
-          }
-        });
-    if (file.Count() == 0) writeHeader();
+    shared::ForEachBatch(file, file.Count(), [&](int64_t first, std::span<const shared::UserRecord> recs) {
+      for (size_t k = 0; k < recs.size(); ++k) {
+        const int64_t n = first + static_cast<int64_t>(k);
+        if (!Lists(n, recs[k])) continue;
+        for (size_t i = 0; i < columns.size(); ++i) widths[i] = std::max(widths[i], CellWidth(columns[i], n, recs[k]));
+      }
+    });
+    std::string header;
+    appendRow(header, [&](std::string& out, size_t i) {
+      out += columns[i].name;
+      return columns[i].name.size();
+    });
+    Write(header);
+    Rows([&](std::string& rows, int64_t n, const shared::UserRecord& rec) {
+      appendRow(rows, [&](std::string& out, size_t i) {
+        const Column& c = columns[i];
+        if (c.field && IsText(*c.field)) {
+          const std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+          AppendUtf8(out, text);
+          return text.size();
+        }
+        const size_t before = out.size();
+        AppendCell(out, c, n, rec, false);
+        return out.size() - before;
+      });
+    });
   }
 
-  void Csv() const {
+  void Csv() {
     std::string header;
     for (size_t i = 0; i < columns.size(); ++i) header += (i ? "," : "") + std::string(columns[i].name);
     Write(header + "\r\n");
-    size_t rowRoom = 2;
-    for (const auto& c : columns) rowRoom += 1 + MostOfACell(c);
-    Rows(
-        rowRoom,
-        [&](char* at, int64_t n, const shared::UserRecord& rec) {
-          for (size_t i = 0; i < columns.size(); ++i) {
-            if (i) *at++ = ',';
-            at = PutCell(at, columns[i], n, rec, true);
-          }
-          return Put(at, "\r\n");
-        },
-        [&](std::string_view text) { Write(text); });
+    Rows([&](std::string& rows, int64_t n, const shared::UserRecord& rec) {
+      for (size_t i = 0; i < columns.size(); ++i) {
+        if (i) rows += ',';
+        AppendCell(rows, columns[i], n, rec, true);
+      }
+      rows += "\r\n";
+    });
   }
 
-  // Each row begins ",\n{" wherever its batch stands; the first row of
-  // all loses its comma.
-  void Json() const {
+  void Json() {
     std::vector<std::string> keys;
-    size_t rowRoom = 8;
     for (size_t i = 0; i < columns.size(); ++i) {
       std::string key = i ? "," : "";
       AppendJsonString(key, columns[i].name);
       keys.push_back(key + ":");
-      rowRoom += keys.back().size() + MostOfACell(columns[i]);
     }
     Write("[");
     bool none = true;
-    Rows(
-        rowRoom,
-        [&](char* at, int64_t n, const shared::UserRecord& rec) {
-          at = Put(at, ",\n{");
-          for (size_t i = 0; i < columns.size(); ++i) at = PutJsonCell(Put(at, keys[i]), columns[i], n, rec);
-          return Put(at, "}");
-        },
-        [&](std::string_view text) {
-          if (none && !text.empty()) {
-            text.remove_prefix(1);
-            none = false;
-          }
-          Write(text);
-        });
+    Rows([&](std::string& rows, int64_t n, const shared::UserRecord& rec) {
+      rows += none ? "\n{" : ",\n{";
+      none = false;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        rows += keys[i];
+        AppendJsonCell(rows, columns[i], n, rec);
+      }
+      rows += '}';
+    });
     Write(none ? "]\n" : "\n]\n");
   }
 };
@@ -348,7 +285,7 @@ int RunList(const Board& board, const Args& args, std::ostream& out, std::ostrea
   auto options = ParseCommandOptions("list", args, {"--format", "--where", "--fields"}, err);
   if (!options) return kExitRefused;
   if (!options->operands.empty()) {
-    ComplainOfUsage(err, "list: takes no " + options->operands[0]);
+    ComplainOfUsage(err, "list: takes no " + shared::QuotedWhereNeeded(options->operands[0]));
     return kExitRefused;
   }
   std::string format = options->Last("--format", "table");

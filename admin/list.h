@@ -32,6 +32,8 @@ struct Condition {
 std::optional<std::vector<Column>> ParseColumns(std::string_view names, std::ostream& err);
 // One --where rule; nothing, after a message, when it is refused.
 std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err);
-bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec);
+// Whether the rule holds for record number record; cell is room for the
+// text of a text's rule, used again from one user to the next.
+bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec, std::string& cell);
 
 }  // namespace boardusers

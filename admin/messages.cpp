@@ -2,14 +2,18 @@
 
 #include <ostream>
 
+#include "shared/quoted_text.h"
+
 namespace boardusers {
 
+std::string ShownPath(std::string_view path) { return shared::EscapedControls(path); }
+
 void Complain(std::ostream& err, std::string_view file, std::string_view text) {
-  err << "boardusers: " << file << ": " << text << '\n';
+  err << "boardusers: " << ShownPath(file) << ": " << text << '\n';
 }
 
 void Complain(std::ostream& err, std::string_view file, int64_t record, std::string_view text) {
-  err << "boardusers: " << file << ": record " << record << ": " << text << '\n';
+  err << "boardusers: " << ShownPath(file) << ": record " << record << ": " << text << '\n';
 }
 
 void ComplainOfUsage(std::ostream& err, std::string_view text) {

@@ -4,10 +4,15 @@
 // to look.
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace boardusers {
 
+// A file's path as a message or a result line names it: the path came
+// from the command line or CORBIEL.CFG, so its control characters are
+// shown escaped.
+std::string ShownPath(std::string_view path);
 // "boardusers: FILE: TEXT"
 void Complain(std::ostream& err, std::string_view file, std::string_view text);
 // "boardusers: FILE: record N: TEXT"

@@ -1,36 +1,17 @@
-#include "admin/reindex.h"
-
+// reindex: USERS.IDX written anew from the user file, one entry per record
+// under its name's key in the index's order, by the same whole-file replace
+// as a rename's.
 #include <ostream>
-#include <vector>
 
 #include "admin/check.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
-#include "admin/record_batches.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 #include "shared/user_index.h"
 
 namespace boardusers {
-
-std::string IndexBytes(const shared::UserFile& users, int64_t count) {
-  // A name's key costs more than reading its record: the keys are made on
-  // the batch workers, each into its record's place, and sorted here into
-  // the board's order.
-  std::vector<shared::UserIndexEntry> entries(static_cast<size_t>(count));
-  struct Nothing {};
-  ForEachBatchOnWorkers<Nothing>(
-      users, count, [](Nothing&) {},
-      [&](RecordBatch<Nothing>& batch) {
-        for (size_t k = 0; k < batch.recs.size(); ++k) {
-          const int64_t n = batch.first + static_cast<int64_t>(k);
-          entries[static_cast<size_t>(n - 1)] = {shared::NameKey(batch.recs[k]), static_cast<int16_t>(n)};
-        }
-      },
-      [](const RecordBatch<Nothing>&) {});
-  return shared::EncodeIndex(shared::SortedIndex(std::move(entries)));
-}
 
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err) {
   if (!TakesNoArguments("reindex", args, err)) return kExitRefused;
@@ -44,13 +25,13 @@ int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ost
       if (ComplainOfFileFindings(users, board.userFile, "; the index is left as it is", false, err))
         return kExitBoardFault;
       const int64_t count = users.Count();
-      std::string bytes = IndexBytes(users, count);
+      std::string bytes = shared::EncodeIndex(shared::IndexOfUsers(users, count));
       writing = indexPath;
       platform::ReplaceFile(indexPath, bytes);
-      out << indexPath << ": " << count << " entries written\n";
+      out << ShownPath(indexPath) << ": " << count << " entries written\n";
       return kExitOk;
     } catch (const platform::RunTimeError& e) {
-      Complain(err, writing, "reindex stopped: " + FaultText(e.number()));
+      Complain(err, writing, "reindex stopped: " + FaultText(e));
       return kExitBoardFault;
     }
   });

@@ -13,6 +13,7 @@
 #include "shared/board_paths.h"
 #include "shared/date_findings.h"
 #include "shared/field_choices.h"
+#include "shared/quoted_text.h"
 #include "shared/record_words.h"
 #include "shared/text_rules.h"
 #include "shared/typed_fields.h"
@@ -63,13 +64,13 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
   for (const std::string& arg : operands) {
     size_t eq = arg.find('=');
     if (eq == std::string::npos) {
-      ComplainOfUsage(err, "set: FIELD=VALUE expected, not \"" + arg + "\"");
+      ComplainOfUsage(err, "set: FIELD=VALUE expected, not " + shared::Quoted(arg));
       return std::nullopt;
     }
     std::string name = arg.substr(0, eq);
     const UserField* field = FieldNamed(name);
     if (!field && name != "record") {
-      ComplainOfUsage(err, "set: no field " + name + " (the fields: " + FieldNames() + ")");
+      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " + FieldNames() + ")");
       return std::nullopt;
     }
     const shared::TypedField* typed = field ? shared::TypedFieldAt(field->offset) : nullptr;
@@ -88,13 +89,6 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
   return parsed;
 }
 
-// A value as the message repeats it: in quotes where blanks would hide
-// where it begins or ends.
-std::string Given(const std::string& value) {
-  if (!value.empty() && value.find(' ') == std::string::npos) return value;
-  return "\"" + value + "\"";
-}
-
 // What the editor's line editor could not take at all: an empty answer
 // (the editor aborts), a character its filter drops, more than its field
 // holds. Nothing when the answer can be typed there.
@@ -105,7 +99,7 @@ std::optional<std::string> Untypable(const shared::TypedField& typed, std::strin
       std::string takes = typed.filter == shared::kFilterWholeNumber
                               ? "digits and \"-\""
                               : "the ASCII characters from the blank to \"}\"";
-      return "the editor's field takes only " + takes + ", not \"" + std::string(CharacterAt(value, i)) + "\"";
+      return "the editor's field takes only " + takes + ", not " + shared::Quoted(CharacterAt(value, i));
     }
   if (value.size() > static_cast<size_t>(typed.maxLength))
     return "longer than the " + std::to_string(typed.maxLength) + " characters the editor's field takes";
@@ -161,7 +155,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   // No field is changed on a file the editor would not start on for any
   // reason that a new name cannot mend.
   if (ComplainOfFileFindings(users, board.userFile, "; nothing is changed", true, err)) return kExitBoardFault;
-  auto chosen = ChooseUser(users, board.userFile, user, err);
+  auto chosen = ChooseOneUser(users, board.userFile, user, err);
   if (!chosen) return kExitRefused;
   const int64_t record = *chosen;
   const auto count = static_cast<int16_t>(users.Count());
@@ -173,7 +167,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   for (Assignment& a : sets) {
     auto refusal = a.typed ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
     if (!refusal) continue;
-    Complain(err, board.userFile, record, std::string(a.field->name) + "=" + Given(a.value) + ": " + *refusal);
+    Complain(err, board.userFile, record, std::string(a.field->name) + "=" + shared::QuotedWhereNeeded(a.value) + ": " + *refusal);
     refused = true;
   }
   if (refused) return kExitRefused;
@@ -181,8 +175,9 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   shared::UserRecord changed = rec;
   std::optional<std::string> newName;
   std::string report;
+  const std::string shownUsers = ShownPath(board.userFile);
   for (const Assignment& a : sets) {
-    std::string where = board.userFile + ": record " + std::to_string(record) + ": " + std::string(a.field->name);
+    std::string where = shownUsers + ": record " + std::to_string(record) + ": " + std::string(a.field->name);
     if (a.keyed) {
       changed.Set(a.keyed->field, a.choice);
     } else if (a.typed->store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
@@ -201,10 +196,10 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   try {
     if (newName) {
       // The index first, as the editor renames: a rename that fails there
-      // leaves the old name in the user file, and a user file taken away
-      // or replaced meanwhile stops it before the index names a user the
-      // file does not hold.
-      users.CheckNotVanished();
+      // leaves the old name in the user file, and a user file taken away,
+      // replaced or cut short meanwhile stops it before the index names a
+      // user the file does not hold.
+      users.CheckStillHolds(record);
       writing = indexPath;
       shared::UpdateIndexEntry(shared::BoardPaths(board.mainDir).File("MWORK"), *newName,
                                static_cast<int16_t>(record), count);
@@ -213,7 +208,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
     // All the changes with the one write of the record, flushed.
     if (changed.bytes() != rec.bytes()) users.WriteRecord(record, changed);
   } catch (const platform::RunTimeError& e) {
-    Complain(err, writing, record, "set stopped: " + FaultText(e.number()));
+    Complain(err, writing, record, "set stopped: " + FaultText(e));
     return kExitBoardFault;
   }
   out << report;

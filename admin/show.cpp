@@ -102,7 +102,7 @@ int RunShow(const Board& board, const Args& args, std::ostream& out, std::ostrea
   if (!FormatAllowed("show", format, {"text", "json"}, err)) return kExitRefused;
   return WithUserFile(board, platform::FileAccess::ReadOnly, err, [&](shared::UserFile& file) {
     WarnOfTornLastRecord(file, board.userFile, err);
-    auto record = ChooseUser(file, board.userFile, options->operands[0], err);
+    auto record = ChooseFirstUser(file, board.userFile, options->operands[0], err);
     if (!record) return kExitRefused;
     shared::UserRecord rec;
     file.ReadRecord(*record, rec);

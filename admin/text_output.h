@@ -1,7 +1,7 @@
 #pragma once
 // The board's texts as the outside world reads them: code page 437 bytes as
-// UTF-8, and the quoting of JSON and CSV, for a single text; a pass over
-// every user writes them through the writers of text_writer.h.
+// UTF-8, in a JSON string and in a CSV field; numbers and bytes as digits.
+// Each appends to a string, which keeps its own bounds.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +20,17 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8);
 // message that names it; a byte that begins none alone.
 std::string_view CharacterAt(std::string_view utf8, size_t i);
 
+// Two small hex digits a byte.
 void AppendHex(std::string& out, std::string_view bytes);
 void AppendNumber(std::string& out, int64_t value);
-// A JSON string, quotes included.
+
+// A JSON string, quotes included, of a UTF-8 text: quotes, backslashes and
+// control characters escaped.
 void AppendJsonString(std::string& out, std::string_view utf8);
-// A CSV field, quoted when it holds a comma, a quote or a line end.
-void AppendCsvField(std::string& out, std::string_view utf8);
+// The same of a board's text: its UTF-8 as AppendJsonString writes it.
+void AppendJsonText(std::string& out, std::string_view cp437);
+// A board's text as a CSV field: its UTF-8, quoted (its quotes doubled)
+// when that holds a comma, a quote or a line end.
+void AppendCsvText(std::string& out, std::string_view cp437);
 
 }  // namespace boardusers

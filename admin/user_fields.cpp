@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "admin/text_marks.h"
 #include "admin/text_output.h"
 
 namespace boardusers {
@@ -60,14 +59,6 @@ constexpr bool CoversTheRecord() {
 }
 static_assert(CoversTheRecord());
 
-// Every text lies where TextMarks finds the ends of texts.
-constexpr bool TextsWithinTheMarks() {
-  for (const auto& field : kFields)
-    if (IsText(field) && field.offset + field.size > TextMarks::kReach) return false;
-  return true;
-}
-static_assert(TextsWithinTheMarks());
-
 std::optional<int> TwoDigits(std::string_view s, size_t at) {
   if (at + 2 > s.size()) return std::nullopt;
   char a = s[at], b = s[at + 1];
@@ -113,7 +104,9 @@ void AppendValueText(std::string& out, const UserField& field, const shared::Use
 }
 
 bool StoredAsText(const UserField& field, const shared::UserRecord& rec) {
-  return TextMarks(rec).StoredAsText({field.offset, field.size});
+  const std::string_view bytes = BytesOf(field, rec);
+  const size_t end = bytes.find('\0');
+  return end == std::string_view::npos || bytes.find_first_not_of(' ', end + 1) == std::string_view::npos;
 }
 
 std::optional<DateRead> ReadDate(const UserField& field, std::string_view text) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "editor/editing_frame.h"
 #include "editor/handle_record_command.h"
 #include "platform/console.h"
 #include "platform/scripted_backend.h"
@@ -64,7 +65,7 @@ void BM_RenameCommand(benchmark::State& state) {
   st.UserNameTable.assign(kUsers + 1, "");
   st.userFile = shared::UserFile(st.ConfigEntries[1]);
   st.CurrentRecord = kRenamed;
-  st.userFile.ReadRecord(kRenamed, st.record);
+  editor::ReadCurrentRecord(st);
 
   bool flip = false;
   for (auto _ : state) {

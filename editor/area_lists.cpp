@@ -1,6 +1,8 @@
 #include "editor/area_lists.h"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,7 @@ class AreaList {
   Outcome ShowList();
   void Load();
   void DrawEntry(int i, int row);
+  const std::optional<shared::AccessRecord>& DrawnAccess(int64_t number);
   void ChangeDialog();
 
   EditorState& st_;
@@ -149,6 +152,17 @@ class AreaList {
   // it too, and leaving the dialog clears it.
   bool changeMode_;
   bool accessChanged_ = false;
+  // The user's access record of each conference whose row this call has
+  // drawn, none where it has no access file: read when its row is first
+  // drawn, and what a toggle wrote. A toggle draws the list again from its
+  // first page, and on a board on a network share every access file
+  // opened again would be a round trip for a record the editor holds.
+  // What another program changes meanwhile shows when the list is opened
+  // again, or at once after a toggle that found its record changed.
+  std::map<int64_t, std::optional<shared::AccessRecord>> drawn_;
+  // The conferences of the page on the screen: a change the sysop asks for
+  // is made from the record he saw.
+  std::set<int64_t> onScreen_;
 };
 
 void AreaList::Run() {
@@ -170,6 +184,7 @@ void AreaList::Run() {
 }
 
 AreaList::Outcome AreaList::ShowList() {
+  onScreen_.clear();
   BlankRows(con_, 3, 13);
   if (!(st_.*k_.loaded)) Load();
   if (!loadOnly_) {
@@ -226,6 +241,7 @@ AreaList::Outcome AreaList::ShowList() {
       return Outcome::OpenDialog;
     }
     if (key == 'Q') return Outcome::Done;
+    onScreen_.clear();
     BlankRows(con_, 4, 13);
   }
 }
@@ -270,8 +286,9 @@ void AreaList::DrawEntry(int i, int row) {
   con_.NextZone();
   con_.Print(ConfNameText(names()[number]), true);
 
-  auto access = ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord);
+  const std::optional<shared::AccessRecord>& access = DrawnAccess(number);
   if (!access) return;  // no access file (or no four-digit name): no state to show
+  onScreen_.insert(number);
   int16_t value = access->Access();
   con_.Locate(row, k_.accessColumn);
   if (k_.hideCursorForAccess) con_.ShowCursor(false);
@@ -285,6 +302,13 @@ void AreaList::DrawEntry(int i, int row) {
     con_.Color(c::kUnknown, 0);
     con_.Print("Unknown", true);
   }
+}
+
+const std::optional<shared::AccessRecord>& AreaList::DrawnAccess(int64_t number) {
+  auto known = drawn_.find(number);
+  if (known == drawn_.end())
+    known = drawn_.emplace(number, ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord)).first;
+  return known->second;
 }
 
 void AreaList::ChangeDialog() {
@@ -314,17 +338,31 @@ void AreaList::ChangeDialog() {
   shared::BoardPaths paths = BoardPathsOf(st_);
   auto access = ReadAccess(paths, k_.kind, number, st_.CurrentRecord);
   if (!access) FatalError(st_, kNoBoardFile);
-  int16_t value = access->Access();
+  // The change is made from the access the page showed, where it showed
+  // this conference; the write then finds out whether the file still holds
+  // it.
+  const shared::AccessRecord asRead = onScreen_.count(number) ? *drawn_.at(number) : *access;
+  shared::AccessRecord changed = asRead;
+  int16_t value = changed.Access();
   if (value == 1)
-    access->SetAccess(0);
+    changed.SetAccess(0);
   else if (value == 0 || !k_.threeStates)
-    access->SetAccess(1);
-  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, *access);
+    changed.SetAccess(1);
+  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed);
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {
     RefuseReadOnlyBoard(st_);
     return;
+  }
+  // Written or not, the list shows the access as it now stands.
+  if (written == AccessWrite::ChangedBehind) {
+    RefuseChangedRecord(st_);
+    // Another program is changing the access files: every row is read
+    // again.
+    drawn_.clear();
+  } else {
+    drawn_[number] = changed;
   }
   accessChanged_ = true;
 }

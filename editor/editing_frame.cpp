@@ -77,7 +77,32 @@ bool RefusedOnReadOnlyBoard(EditorState& st) {
   return true;
 }
 
-void WriteCurrentRecord(EditorState& st) { st.userFile.WriteRecord(st.CurrentRecord, st.record); }
+ScreenAfter RefuseChangedRecord(EditorState& st) {
+  return Refuse(st, {"Record changed by another program: shown as it now stands", kCentred, kReadOnlyRefusal, true,
+                     2, ScreenAfter::Redraw});
+}
+
+void ReadCurrentRecord(EditorState& st) {
+  st.userFile.ReadRecord(st.CurrentRecord, st.record);
+  st.recordAsRead = st.record;
+}
+
+bool RecordChangedBehind(EditorState& st) {
+  shared::UserRecord now;
+  st.userFile.ReadRecord(st.CurrentRecord, now);
+  if (now.bytes() == st.recordAsRead.bytes()) return false;
+  RefuseChangedRecord(st);
+  return true;
+}
+
+void WriteCurrentRecord(EditorState& st) {
+  // The lock keeps our own programs out, but not one that ignores it (the
+  // board itself, another tool on a share): the whole record goes back, so
+  // a change it made since the read would be undone without a word.
+  if (RecordChangedBehind(st)) return;
+  st.userFile.WriteRecord(st.CurrentRecord, st.record);
+  st.recordAsRead = st.record;
+}
 
 ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer) {
   shared::StoreAnswer(field, st.record, answer);

@@ -80,8 +80,21 @@ ScreenAfter RefuseReadOnlyBoard(EditorState& st);
 // Refuses as above when the user file is held for reading only, before the
 // command asks anything; true when it did.
 bool RefusedOnReadOnlyBoard(EditorState& st);
-// Store the record buffer as record CurrentRecord, at once.
+// Record CurrentRecord into the record buffer, its bytes kept as read.
+void ReadCurrentRecord(EditorState& st);
+// True, after the refusal, when the file no longer holds the record as it
+// was read (another program changed it since): nothing may be written
+// over that change, and the record screen then shows the record as it now
+// stands. The refusal reads as the read-only board's does, centred on row
+// 21.
+bool RecordChangedBehind(EditorState& st);
+// Store the record buffer as record CurrentRecord, at once, unless the
+// record changed behind the editor (then nothing is written, and the
+// refusal is shown).
 void WriteCurrentRecord(EditorState& st);
+// "Record changed by another program: shown as it now stands", as above;
+// the screen is then drawn again.
+ScreenAfter RefuseChangedRecord(EditorState& st);
 // The answer stored as its field stores it, and the record written.
 ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer);
 

@@ -11,6 +11,7 @@
 
 #include "editor/text_table.h"
 #include "platform/console.h"
+#include "platform/lock_file.h"
 #include "platform/random.h"
 #include "shared/user_file.h"
 #include "shared/user_record.h"
@@ -53,6 +54,9 @@ struct EditorTables {
   bool NamesLoaded = false;
   int16_t CurrentRecord = 1;
   shared::UserRecord record;  // the one record buffer
+  // The record as the file held it when it was read into the buffer: a
+  // write first looks whether the file still holds these bytes.
+  shared::UserRecord recordAsRead;
 };
 
 struct EditorState : EditorTables {
@@ -63,6 +67,9 @@ struct EditorState : EditorTables {
 
   platform::Console& con;
   shared::UserFile userFile;  // open and locked from start-up to the end of the run
+  // The board's lock file beside the user file's lock, for a user file
+  // held for writing; removed before the user file closes.
+  platform::LockFile boardLock;
 
   bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }
 };

@@ -144,8 +144,8 @@ void ExecutableFileScreen(EditorState& st) {
   throw platform::ProgramExit{1};
 }
 
-void BoardInUseScreen(EditorState& st) {
-  shared::InUseScreen(st.con);
+void BoardInUseScreen(EditorState& st, std::string_view holderLine) {
+  shared::InUseScreen(st.con, holderLine);
   throw platform::ProgramExit{1};
 }
 

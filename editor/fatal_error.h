@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "editor/editor_state.h"
 
 namespace editor {
@@ -19,7 +21,8 @@ inline constexpr int kBackupFailed = 186;         // the disk would not take the
 [[noreturn]] void PathErrorScreen(EditorState& st);
 [[noreturn]] void ExecutableFileScreen(EditorState& st);
 // Another program holds the user file: the editor ends before it writes
-// anything.
-[[noreturn]] void BoardInUseScreen(EditorState& st);
+// anything. holderLine names a holder that only the board's lock file
+// showed.
+[[noreturn]] void BoardInUseScreen(EditorState& st, std::string_view holderLine = {});
 
 }  // namespace editor

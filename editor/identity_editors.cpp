@@ -29,10 +29,12 @@ shared::Today TodayOf(EditorState& st) { return shared::TodayOf(st.con.Date()); 
 
 ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   if (shared::SameName(st.record, answer)) return ScreenAfter::Redraw;
-  // The index is written before the record: a user file taken away or
-  // replaced meanwhile must stop the rename before the index names a user
-  // the file does not hold.
-  st.userFile.CheckNotVanished();
+  // The index is written before the record: a user file taken away,
+  // replaced or cut short meanwhile must stop the rename before the index
+  // names a user the file does not hold.
+  st.userFile.CheckStillHolds(st.CurrentRecord);
+  // Nor may the index name a user whom another program renamed meanwhile.
+  if (RecordChangedBehind(st)) return ScreenAfter::Redraw;
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;

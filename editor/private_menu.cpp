@@ -211,7 +211,7 @@ void PrivateConfigMenu(EditorState& st) {
   // drawn again for the record now current.
   FrameMenu(st);
   for (;;) {
-    st.userFile.ReadRecord(st.CurrentRecord, st.record);
+    ReadCurrentRecord(st);
     DrawMenu(st);
     int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editing_frame.h"
 #include "editor/field_values.h"
 #include "editor/handle_record_command.h"
 #include "editor/record_fields.h"
@@ -100,7 +101,7 @@ void DrawItem(EditorState& st, const ScreenItem& item) {
 }  // namespace
 
 void ReadShownRecord(EditorState& st) {
-  st.userFile.ReadRecord(st.CurrentRecord, st.record);
+  ReadCurrentRecord(st);
   ResetUnknownEditor(st.record);
 }
 

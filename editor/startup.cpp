@@ -41,7 +41,7 @@ int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
   {
     // Only measured: a board whose definitions the sysop may not change
     // still starts.
-    auto file = shared::OpenIfFileExists(path, static_cast<size_t>(layout.definitionSize));
+    auto file = shared::OpenIfFileExists(path, static_cast<size_t>(layout.definitionSize), shared::IfRefused::Throw);
     if (!file) FatalError(st, kNoBoardFile);
     length = file->Length();
   }
@@ -52,14 +52,14 @@ int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
 void CheckMainDirectory(EditorState& st) {
   std::string dir = ConfigLine(st, 2);
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  if (!shared::DirExists(dir)) FatalError(st, kNoMainDirectory);
+  if (!shared::DirExists(dir, shared::IfRefused::Throw)) FatalError(st, kNoMainDirectory);
 }
 
 // Steps 12 to 17: the user file named by entry 1 is there, is user data and
 // not a program, ends in a whole record whose name starts with a letter;
 // every user's protocol value is read.
 void ReadUserFile(EditorState& st) {
-  if (!shared::FileExists(st.UserFilePath)) PathErrorScreen(st);
+  if (!shared::FileExists(st.UserFilePath, shared::IfRefused::Throw)) PathErrorScreen(st);
   // Held from here (or from before the backup) to the end of the run.
   HoldUserFile(st);
   shared::UserFile& file = st.userFile;
@@ -103,9 +103,12 @@ void StartEditor(EditorState& st) {
   st.rnd.Seed(con.Timer());
   st.CommandLine = shared::CommandLineText(st.CommandLine);
   // The fatal-error handler is in force from here on: every failure unwinds
-  // to RunEditorMain, which shows its screen.
+  // to RunEditorMain, which shows its screen. A file or directory that the
+  // editor cannot do without and that is there, but closed to this
+  // account, ends on "Permission denied", not on a screen that sends the
+  // sysop to look for it.
   con.Cls();
-  if (!shared::FileExists("CORBIEL.CFG")) FatalError(st, kNoConfigFile);
+  if (!shared::FileExists("CORBIEL.CFG", shared::IfRefused::Throw)) FatalError(st, kNoConfigFile);
   CheckMainDirectory(st);
   LockUserFileFirst(st);
   BackupUserFile(st);

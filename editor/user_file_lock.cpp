@@ -1,7 +1,9 @@
 #include "editor/user_file_lock.h"
 
+#include "editor/config.h"
 #include "editor/fatal_error.h"
 #include "platform/record_file.h"
+#include "shared/board_lock.h"
 #include "shared/user_file.h"
 
 namespace editor {
@@ -16,6 +18,16 @@ void HoldUserFile(EditorState& st) {
     st.userFile.Close();
     BoardInUseScreen(st);
   }
+  // A board that may only be read changes nothing, and takes no lock file
+  // that would keep the board's writers out.
+  if (st.userFile.readOnly()) return;
+  platform::LockFileAttempt taken = shared::TakeBoardLockFile(BoardPathsOf(st), "corbiel", st.boardLock);
+  if (taken.outcome == platform::LockFileTake::HeldByOther) {
+    st.userFile.Close();
+    BoardInUseScreen(st, shared::HolderLine(taken.holder));
+  }
+  if (taken.outcome == platform::LockFileTake::TookOver)
+    st.con.NoteAfterScreen("corbiel: " + shared::TookOverText(taken.holder) + ".");
 }
 
 bool BoardIsReadOnly(const EditorState& st) { return st.userFile.isOpen() && st.userFile.readOnly(); }

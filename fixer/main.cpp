@@ -4,14 +4,16 @@
 #include "fixer/usage.h"
 #include "fixer/vaskel.h"
 #include "platform/terminal.h"
-#include "shared/text_rules.h"
 
 int main(int argc, char** argv) {
   if (auto text = fixer::HelpOrVersion(argc, argv)) {
     std::cout << *text;
     return 0;
   }
-  std::string commandLine = shared::CommandLineOf(argc, argv);
-  return platform::RunOnTerminal([&](platform::Console& con) { fixer::RunFixer(con, commandLine); },
-                                 platform::EndOfInput::PressEnter);
+  // A refused command line is told before the screen is taken.
+  auto commandLine = fixer::ParseCommandLine(argc, argv, std::cerr);
+  if (!commandLine) return 2;
+  return platform::RunOnTerminal(
+      [&](platform::Console& con) { fixer::RunFixer(con, commandLine->mainDir, commandLine->waitSeconds); },
+      platform::EndOfInput::PressEnter);
 }

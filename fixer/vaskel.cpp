@@ -1,5 +1,6 @@
 #include "fixer/vaskel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <span>
@@ -7,6 +8,8 @@
 
 #include "platform/dos_colours.h"
 #include "platform/errors.h"
+#include "platform/terminal_clock.h"
+#include "shared/board_lock.h"
 #include "shared/board_paths.h"
 #include "shared/file_tests.h"
 #include "shared/number_format.h"
@@ -35,24 +38,47 @@ constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
 // user to see.
 [[noreturn]] void End(int status) { throw platform::ProgramExit{status}; }
 
-// Runs the pass and gives the number of records written back.
-int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
+// Runs the pass and gives the number of records written back. The user
+// file is opened into file, and the board's lock file taken into
+// boardLock, which the caller keeps.
+int32_t RecordPass(platform::Console& con, const std::string& mainDir, double waitSeconds, shared::UserFile& file,
+                   platform::LockFile& boardLock) {
   con.Cls();
   shared::CENTER(con, "Processing User Data File....Please Wait....", 11, kWhite + kBlink);
   con.Locate(12, 18);
   con.Color(kDarkGrey, kBlack);
   con.Print("User Record #........: ", false);
 
-  if (!shared::DirExists(mainDir)) FixerFatalError(con, kNoMainDirectory);
+  // A directory or user file that is there but closed to this account is
+  // no missing one: it ends on "Permission denied".
+  if (!shared::DirExists(mainDir, shared::IfRefused::Throw)) FixerFatalError(con, kNoMainDirectory);
   const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
-  if (!shared::FileExists(path)) FixerFatalError(con, kNoUserFile);
+  if (!shared::FileExists(path, shared::IfRefused::Throw)) FixerFatalError(con, kNoUserFile);
 
-  shared::UserFile file = shared::UserFile::OpenWritableOrReadOnly(path);
+  file = shared::UserFile::OpenWritableOrReadOnly(path);
+  // A link of another account in the user file's place is refused before
+  // anything is read: the sysop should hear of it, not of a pass that
+  // found nothing to do.
+  if (file.refusedLink()) throw *file.refusedLink();
   // Another fixer or the editor at work on the same board would undo the
   // repairs or have its own changes undone: the lock keeps the run alone.
-  if (file.TryLock() == platform::LockOutcome::InUse) {
+  const double until = platform::HostMonotonic() + waitSeconds;  // one wait for both locks
+  if (file.TryLockFor(waitSeconds) == platform::LockOutcome::InUse) {
     shared::InUseScreen(con);
     End(1);
+  }
+  // The lock file keeps out a program on another client of a share; a
+  // file that may only be read takes none, as it writes nothing.
+  if (!file.readOnly()) {
+    platform::LockFileAttempt taken = shared::TakeBoardLockFile(shared::BoardPaths(mainDir), "vaskel", boardLock,
+                                                                 std::max(0.0, until - platform::HostMonotonic()));
+    if (taken.outcome == platform::LockFileTake::HeldByOther) {
+      file.Close();
+      shared::InUseScreen(con, shared::HolderLine(taken.holder));
+      End(1);
+    }
+    if (taken.outcome == platform::LockFileTake::TookOver)
+      con.NoteAfterScreen("vaskel: " + shared::TookOverText(taken.holder) + ".");
   }
   int64_t count = file.Count();
   int32_t updated = 0;
@@ -62,7 +88,8 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir) {
   // One read call a batch, one write a run of adjacent repairs. A trailing
   // partial record reads with zeros for its missing bytes and, when
   // repaired, goes back over only the bytes the file holds: the file keeps
-  // its length.
+  // its length. Records that a file cut short meanwhile no longer holds
+  // read as zeros too, and look due for a repair: the write refuses them.
   shared::ForEachBatch(file, count, [&](int64_t first, std::span<shared::UserRecord> recs) {
     runs.clear();
     for (size_t k = 0; k < recs.size(); ++k) {
@@ -186,17 +213,26 @@ void FixerFatalError(platform::Console& con, int number) {
   End(1);
 }
 
-void RunFixer(platform::Console& con, const std::string& commandLine) {
+void RunFixer(platform::Console& con, const std::string& commandLine, double waitSeconds) {
   try {
     if (commandLine.empty()) FixerFatalError(con, kNoCommandLine);
     double start = con.Timer();
-    int32_t updated = RecordPass(con, commandLine);
+    // Open, and so locked, until the program ends, as the file stayed open
+    // on DOS: another program is kept out for the whole run, the summary
+    // and its key wait included, not only for the pass.
+    shared::UserFile file;
+    platform::LockFile boardLock;  // goes before the file, as it came after it
+    int32_t updated = RecordPass(con, commandLine, waitSeconds, file, boardLock);
     double elapsed = con.Timer() - start;
     // The clock starts again at 0 at midnight.
     if (elapsed < 0) elapsed += kSecondsPerDay;
     Summary(con, updated, elapsed);
     WaitForKey(con);
     Credit(con);
+  } catch (const platform::FileRefusal& e) {
+    // The screen has room for the number only; the words name the file.
+    con.NoteAfterScreen(std::string("vaskel: ") + e.what());
+    FixerFatalError(con, e.number());
   } catch (const platform::RunTimeError& e) {
     FixerFatalError(con, e.number());
   } catch (const std::bad_alloc&) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
 #include "platform/console.h"
@@ -6,8 +7,11 @@
 namespace fixer {
 
 // One run of the fixer on the command line; ends by throwing
-// platform::ProgramExit (0 after the credit, 1 after a fatal screen).
-[[noreturn]] void RunFixer(platform::Console& con, const std::string& commandLine);
+// platform::ProgramExit (0 after the credit, 1 after a fatal screen). A
+// board in use is waited for up to waitSeconds. A failure that the file
+// layer words (a refused link) is also said on standard error, after the
+// screen.
+[[noreturn]] void RunFixer(platform::Console& con, const std::string& commandLine, double waitSeconds = 0);
 // The numbers of the fixer's own fatal screens, beyond the run-time errors.
 inline constexpr int kNoMainDirectory = 101;  // the command line names no directory
 inline constexpr int kNoUserFile = 102;       // the directory holds no MWORK\USERS.DAT

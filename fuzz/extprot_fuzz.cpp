@@ -16,16 +16,23 @@ using namespace fuzzsupport;
 
 namespace {
 
+// The built-in protocols as the board offers them: the key letter that
+// chooses one, whose character code a user record stores, and its name.
+// Stated here by letter, on their own and not taken from the code under
+// test, so that a wrong name or code there fails the target.
+struct BuiltInProtocol {
+  char key;
+  const char* name;
+};
+constexpr BuiltInProtocol kBuiltIn[] = {
+    {'X', "Xmodem"}, {'K', "Xmodem-1K"}, {'Y', "Ymodem"}, {'G', "Ymodem-G"}, {'Z', "Zmodem"},
+};
+
 std::string BuiltIn(int value) {
-  switch (value) {
-    case 88: return "Xmodem";
-    case 75: return "Xmodem-1K";
-    case 89: return "Ymodem";
-    case 71: return "Ymodem-G";
-    case 90: return "Zmodem";
-    case 0: return "No Default";
-    default: return "Undetectable";
-  }
+  if (value == 0) return "No Default";  // the user chose none
+  for (const BuiltInProtocol& p : kBuiltIn)
+    if (value == p.key) return p.name;
+  return "Undetectable";
 }
 
 bool FromMenuLine(const std::string& menu, int value, const std::string& name) {

@@ -6,8 +6,12 @@
 // no link is followed and nothing is created through one (every file and
 // directory the links lead to is as it was), every link stays, and apart
 // from what a link takes the place of the board ends as it does without
-// them. A linked USERS.IDX is the one link the rename follows: the file it
-// leads to is rewritten as the index itself would be.
+// them. A linked USERS.IDX is the one link a rename may follow, and only by
+// the rule for links on the way to a file that is written: the running
+// account's own link is followed, and the file it leads to is rewritten as
+// the index itself would be; a link of another account of the board's
+// group (the input's top bit makes every link one) is not, and a rename
+// through it ends on error 70 with nothing written anywhere.
 //
 // Input: which links (bits below), where they lead, then the keys.
 #include <unistd.h>
@@ -34,6 +38,11 @@ constexpr int BackupTempDuringWait = 8;  // ... and during the wait
 constexpr int IndexTempBefore = 16;      // the index's temporary names
 constexpr int IndexTempDuringWait = 32;
 constexpr int IndexItself = 64;  // USERS.IDX a link to a copy of the index elsewhere
+constexpr int ForeignLinks = 128;  // every link another account's, not the running one's
+
+// Another member of the board's group, who may write in its directories.
+constexpr uid_t kOtherAccount = 4002;
+constexpr gid_t kBoardGroup = 4321;
 
 // Files of the sysop's outside the board, and the places links lead to.
 constexpr const char* kVictim = "ELSEWHERE/sysop.txt";
@@ -56,10 +65,11 @@ std::string LinkTarget(uint8_t where) {
   return SandboxDir() + "/" + to[where % 3];
 }
 
-void PlantLink(const std::string& rel, const std::string& to) {
+void PlantLink(const std::string& rel, const std::string& to, bool foreign) {
   std::string path = SandboxDir() + "/" + rel;
   unlink(path.c_str());  // a file the program made already: the link takes its name
   Require(symlink(to.c_str(), path.c_str()) == 0, "cannot plant a link");
+  if (foreign) Require(lchown(path.c_str(), kOtherAccount, kBoardGroup) == 0, "cannot give the link away");
 }
 
 struct Run {
@@ -72,10 +82,11 @@ Run RunWith(const Files& board, uint8_t plants, uint8_t where, std::string_view 
   ResetTo(board);
   Run run;
   std::string to = LinkTarget(where);
+  const bool foreign = plants & ForeignLinks;
   auto plant = [&](int mask, const std::vector<std::string>& names) {
     if (!(plants & mask)) return;
     for (const std::string& rel : names) {
-      PlantLink(rel, to);
+      PlantLink(rel, to, foreign);
       run.links.push_back(rel);
     }
   };
@@ -88,7 +99,7 @@ Run RunWith(const Files& board, uint8_t plants, uint8_t where, std::string_view 
   if (plants & IndexItself) {
     // A dangling one when the input says the links lead nowhere.
     std::string target = SandboxDir() + "/" + (where % 3 == 1 ? kNowhere : kIndexElsewhere);
-    PlantLink(kIndexFile, target);
+    PlantLink(kIndexFile, target, foreign);
     run.links.push_back(kIndexFile);
   }
   bool waited = false;
@@ -106,7 +117,8 @@ Run RunWith(const Files& board, uint8_t plants, uint8_t where, std::string_view 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::vector<std::string> seeds;
   for (int plants : {BackupBefore, BackupDuringWait, BackupTempBefore, BackupTempDuringWait, IndexTempBefore,
-                     IndexTempDuringWait, IndexItself, IndexItself | BackupDuringWait})
+                     IndexTempDuringWait, IndexItself, IndexItself | BackupDuringWait, IndexItself | ForeignLinks,
+                     IndexItself | IndexTempDuringWait | ForeignLinks})
     for (char where = 0; where < 3; ++where) seeds.push_back(std::string{static_cast<char>(plants), where} + "NAlma Vesk II\r");
   WriteSeedsIfAsked(seeds);
   return 0;
@@ -114,7 +126,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  uint8_t plants = data[0] & 127;
+  uint8_t plants = data[0];
+  // Only root may make a link that is another account's.
+  if ((plants & ForeignLinks) && geteuid() != 0) return 0;
   uint8_t where = data[1];
   std::string_view keys(reinterpret_cast<const char*>(data) + 2, std::min(size - 2, kMaxKeys));
 
@@ -127,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Run linked = RunWith(board, plants, where, keys);
   Run plain = RunWith(board, 0, where, keys);
+  const bool foreign = plants & ForeignLinks;
 
   bool indexDangles = (plants & IndexItself) && where % 3 == 1;
   for (const std::string& rel : linked.links) {
@@ -137,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // index is rewritten where the link leads, as the plain run rewrote it.
   Tree expected = plain.tree;
   for (const std::string& rel : linked.links) expected[rel] = linked.tree[rel];
-  if ((plants & IndexItself) && !indexDangles) expected[kIndexElsewhere] = plain.tree[kIndexFile];
+  if ((plants & IndexItself) && !indexDangles && !foreign) expected[kIndexElsewhere] = plain.tree[kIndexFile];
   auto elsewhere = [](const Tree& t) {
     Tree out;
     for (const auto& [rel, what] : t)
@@ -148,7 +163,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a link was followed: the files it leads to changed:" + Differences(elsewhere(linked.tree), elsewhere(expected)));
   // A link to nowhere in the place of the index leaves the rename without
   // an index to rewrite, which may end the run: only the above holds then.
-  if (indexDangles) return 0;
+  if (indexDangles && !foreign) return 0;
+  // Another account's link there is refused, wherever it leads: a rename
+  // ends on error 70, and only the above holds then too.
+  if (foreign && (plants & IndexItself) && linked.end.runTimeError != 0) {
+    Require(linked.end.runTimeError == 70, "a rename through another account's link ended on error " +
+                                               std::to_string(linked.end.runTimeError) + ", not 70");
+    return 0;
+  }
   Require(linked.tree == expected,
           "the board with links differs from the board without them:" + Differences(linked.tree, expected));
   Require(linked.end == plain.end, "the links changed how the editor ended");

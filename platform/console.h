@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos_key.h"
@@ -64,6 +65,11 @@ class Console {
 
   // The program ends; the backend leaves the last screen visible.
   void Finish();
+  // A line for the user after the last screen, where no screen of the
+  // program has a place for it (a stale lock taken over): written to
+  // standard error once the terminal is given back.
+  void NoteAfterScreen(std::string text) { notes_.push_back(std::move(text)); }
+  const std::vector<std::string>& notesAfterScreen() const { return notes_; }
 
   const Screen& screen() const { return screen_; }
   Backend& backend() { return backend_; }
@@ -83,6 +89,7 @@ class Console {
   // A change held back by the backend's pace reaches the terminal before a
   // slow file operation, not after it.
   SlowOperationWatch watch_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace platform

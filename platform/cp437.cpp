@@ -107,4 +107,24 @@ size_t EncodeUtf8(char32_t ch, char* out) {
   return 4;
 }
 
+int Utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i) {
+  auto c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int more = Utf8SequenceLength(c) - 1;
+  if (more < 0 || c > 0xF4) return std::nullopt;
+  char32_t cp = c & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size()) return std::nullopt;
+    auto d = static_cast<unsigned char>(s[i++]);
+    if ((d & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  return cp;
+}
+
 }  // namespace platform

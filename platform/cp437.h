@@ -3,6 +3,8 @@
 // screen byte is shown on a terminal, and which byte a typed character is.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -20,5 +22,12 @@ int UnicodeToCp437(char32_t ch);
 
 // Writes ch as UTF-8 into out (room for 4 bytes) and returns the length.
 size_t EncodeUtf8(char32_t ch, char* out);
+
+// The bytes of the UTF-8 sequence a byte begins: 1 to 4, or 0 for a byte
+// that only goes on with one.
+int Utf8SequenceLength(unsigned char lead);
+// The code point of the UTF-8 sequence at s[i], advancing i past the bytes
+// it read; nothing for a malformed sequence.
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& i);
 
 }  // namespace platform

@@ -55,7 +55,7 @@ struct DosPathParts {
 std::optional<DosPathParts> Split(std::string_view dosPath) {
   DosPathParts out;
   std::string_view rest = dosPath;
-  if (rest.size() >= 2 && rest[1] == ':' && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+  if (NamesDrive(rest)) {
     std::string var = "DOS_DRIVE_";
     var += Upper(rest[0]);
     const char* root = std::getenv(var.c_str());
@@ -92,6 +92,11 @@ std::string Written(const DosPathParts& p) {
 }
 
 }  // namespace
+
+bool NamesDrive(std::string_view dosPath) {
+  return dosPath.size() >= 2 && dosPath[1] == ':' &&
+         ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'));
+}
 
 std::optional<std::string> WrittenDosPath(std::string_view dosPath) {
   auto split = Split(dosPath);

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// True when the path begins with a drive letter and its colon ("C:\\X",
+// "c:X"): a DOS path of the board's, not a host path.
+bool NamesDrive(std::string_view dosPath);
+
 // The host path for a DOS path, or nothing when it names a drive that has no
 // mapping. Components that do not exist (in any case) are kept as written,
 // so a file about to be created gets the name it was given.

@@ -4,8 +4,11 @@
 // programs' message table knows; the program's own handler turns it into a
 // screen. ProgramExit unwinds to main once the last screen is drawn, so that
 // every open file is closed by its destructor on the way out.
+#include <sys/types.h>
+
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -61,6 +64,34 @@ class RunTimeError : public std::exception {
  private:
   int number_;
   std::string what_;
+};
+
+// A run-time error of which the file layer can say more than its number's
+// text: what happened, in words that name the host path, for a program that
+// has a place for them (standard error). The number is what a screen shows.
+class FileRefusal : public RunTimeError {
+ public:
+  FileRefusal(int number, std::string text) : RunTimeError(number), text_(std::move(text)) {}
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
+// A symbolic link that the rule of link_rule.h does not let a write pass:
+// nothing was written through it. Its number is 70, "Permission denied",
+// so that a program treats it as a file it may not write; its words name
+// the link, its owner and the rule.
+class RefusedLink : public FileRefusal {
+ public:
+  RefusedLink(std::string link, uid_t owner, std::string text)
+      : FileRefusal(kPermissionDenied, std::move(text)), link_(std::move(link)), owner_(owner) {}
+  const std::string& link() const { return link_; }
+  uid_t owner() const { return owner_; }
+
+ private:
+  std::string link_;
+  uid_t owner_;
 };
 
 // Thrown to end the program with an exit status once its screen is final.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace platform::faults {
 
@@ -12,7 +13,7 @@ struct Rule {
   int count = 0;
 };
 
-constexpr std::size_t kOps = static_cast<std::size_t>(Op::Lock) + 1;
+constexpr std::size_t kOps = static_cast<std::size_t>(Op::Look) + 1;
 
 // One rule per operation: the tests that use these hooks fail one kind of
 // call at a time, and a new Inject replaces what an earlier one left.
@@ -20,13 +21,27 @@ std::array<Rule, kOps>& Rules() {
   static std::array<Rule, kOps> rules;
   return rules;
 }
+
+std::array<std::function<void()>, kOps>& Acts() {
+  static std::array<std::function<void()>, kOps> acts;
+  return acts;
+}
 }  // namespace
 
 void Inject(Op op, int err, int skip, int count) { Rules()[static_cast<std::size_t>(op)] = Rule{err, skip, count}; }
 
-void ClearAll() { Rules().fill(Rule{}); }
+void ActAtNext(Op op, std::function<void()> act) { Acts()[static_cast<std::size_t>(op)] = std::move(act); }
+
+void ClearAll() {
+  Rules().fill(Rule{});
+  Acts().fill(nullptr);
+}
 
 int Take(Op op) {
+  if (std::function<void()>& slot = Acts()[static_cast<std::size_t>(op)]) {
+    std::function<void()> act = std::exchange(slot, nullptr);
+    act();
+  }
   Rule& r = Rules()[static_cast<std::size_t>(op)];
   if (r.count <= 0) return 0;
   if (r.skip > 0) {

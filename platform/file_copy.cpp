@@ -8,9 +8,11 @@
 #include <string>
 
 #include "platform/dos_path.h"
+#include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/file_descriptor.h"
 #include "platform/host_file.h"
+#include "platform/link_rule.h"
 #include "platform/new_file.h"
 #include "platform/slow_operation.h"
 
@@ -94,34 +96,6 @@ int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   return dst.Close();
 }
 
-bool NoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK; }
-bool NoRenameFlags(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
-
-// Gives the finished copy the name `to` only while nothing at all has that
-// name: a file or a link put there meanwhile is left as it is (EEXIST).
-// A hard link is the first way; a file system without hard links (FAT)
-// renames without replacing; one that has neither gets the name claimed by
-// an empty file of our own, which alone the rename then replaces.
-int PlaceWithoutReplacing(int dirFd, newfile::TempFile& tmp, const std::string& to) {
-  if (int injected = faults::Take(faults::Op::Rename)) return injected > 0 ? injected : EIO;
-  const char* from = tmp.name().c_str();
-  if (::linkat(dirFd, from, dirFd, to.c_str(), 0) == 0) return 0;
-  if (!NoHardLinks(errno)) return errno;
-  if (::renameat2(dirFd, from, dirFd, to.c_str(), RENAME_NOREPLACE) != 0) {
-    if (!NoRenameFlags(errno)) return errno;
-    FileDescriptor claim(::openat(dirFd, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!claim.ok()) return errno;
-    claim.Close();
-    if (::renameat(dirFd, from, dirFd, to.c_str()) != 0) {
-      int err = errno;
-      ::unlinkat(dirFd, to.c_str(), 0);
-      return err;
-    }
-  }
-  tmp.Keep();
-  return 0;
-}
-
 }  // namespace
 
 int CopyFileKeepingTime(std::string_view source, std::string_view target) {
@@ -139,13 +113,20 @@ int CopyFileKeepingTime(std::string_view source, std::string_view target) {
   if (::fstat(in.get(), &info) != 0) return errno;
 
   newfile::PathParts parts = newfile::SplitPath(*dstPath);
-  FileDescriptor dir(::open(parts.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir;
+  try {
+    dir.Reset(OpenDirectoryForWriting(parts.directory));
+  } catch (const RefusedLink&) {
+    // A directory the copy may not be made in, as one closed to this account.
+    return EACCES;
+  }
   if (!dir.ok()) return errno;
   newfile::RemoveLeftovers(dir.get(), parts.name);
   newfile::TempFile tmp(dir.get(), parts.name);
   if (int err = tmp.Create()) return err;
   if (int code = CopyOpen(in.get(), info, tmp)) return code;
-  if (int code = PlaceWithoutReplacing(dir.get(), tmp, parts.name)) return code;
+  if (int injected = faults::Take(faults::Op::Rename)) return injected > 0 ? injected : EIO;
+  if (int code = newfile::PlaceWithoutReplacing(dir.get(), tmp, parts.name)) return code;
   tmp.Drop();  // after a link, the temporary name goes before the flush
   newfile::SyncDirectory(dir.get());
   return 0;

@@ -17,7 +17,9 @@ constexpr int kCopyShortWrite = -1;
 // permission bits and its group (without that group, no group bits). The
 // copy is made in a new temporary file beside the target and takes the
 // target's name only while nothing has it: an existing target, or a link
-// there, is never written, followed or replaced (the code is then EEXIST).
+// there, is never written, followed or replaced (the code is then EEXIST);
+// a link on the way to its directory that the rule of link_rule.h refuses
+// is EACCES, as a directory that may not be written.
 // A source that is not a regular file is ENOENT, as a missing one.
 // Every file it opens is closed on every path, and a failed copy leaves no
 // file behind, so that no half copy passes for a good one later.

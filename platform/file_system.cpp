@@ -15,17 +15,21 @@
 
 namespace platform {
 
-bool CanOpenForReading(std::string_view dosPath) {
+Presence FindReadableFile(std::string_view dosPath) {
   // The same open as the one that would follow, so that whatever this
-  // answers yes for, that open takes.
-  return FileDescriptor(hostfile::OpenForReadingIfThere(dosPath)).ok();
+  // answers There for, that open takes.
+  FileDescriptor fd(hostfile::OpenForReadingIfThere(dosPath));
+  return fd.ok() ? Presence::There : PresenceAfter(errno);
 }
 
-bool IsDirectory(std::string_view dosPath) {
+Presence FindDirectory(std::string_view dosPath) {
   auto host = ResolveDosPath(dosPath);
-  if (!host || host->empty()) return false;
+  if (!host || host->empty()) return Presence::Missing;
   struct stat st;
-  return stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(host->c_str(), &st) != 0) return PresenceAfter(errno);
+  return S_ISDIR(st.st_mode) ? Presence::There : Presence::Missing;
 }
+
+Presence PresenceAfter(int err) { return err == EACCES || err == EPERM ? Presence::Refused : Presence::Missing; }
 
 }  // namespace platform

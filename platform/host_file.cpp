@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
+#include "platform/link_rule.h"
 
 namespace platform::hostfile {
 
@@ -63,9 +64,13 @@ int KeepAsRegular(int fd, int openFlags) {
 int OpenRegular(const std::string& hostPath, int flags) {
   int fd;
   const int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  do {
-    fd = open(hostPath.c_str(), openFlags);
-  } while (fd < 0 && errno == EINTR);
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    fd = OpenForWriting(hostPath, openFlags);
+  } else {
+    do {
+      fd = open(hostPath.c_str(), openFlags);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) {
     // Only a directory opened for writing, a socket, a FIFO opened for
     // writing with no reader, or a device without its driver answer so:
@@ -114,8 +119,14 @@ int OpenRegularAsResolved(std::string_view dosPath, std::string& host, int flags
 
 int OpenForReadingIfThere(std::string_view dosPath) {
   auto host = WrittenDosPath(dosPath);
-  if (!host || host->empty()) return -1;
-  if (faults::Take(faults::Op::Open)) return -1;
+  if (!host || host->empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (int injected = faults::Take(faults::Op::Open)) {
+    errno = injected < 0 ? EIO : injected;
+    return -1;
+  }
   return OpenRegularAsResolved(dosPath, *host, O_RDONLY);
 }
 

@@ -16,17 +16,20 @@ namespace platform::hostfile {
 // kernel's pseudo-file of /proc or /sys is closed again and answered as a
 // file that is not there: -1 with errno ENOENT. Any other failure is -1
 // with the open's own errno. The descriptor it gives reads and writes
-// without O_NONBLOCK, as any file does.
+// without O_NONBLOCK, as any file does. An open for writing goes by the
+// rule for links (link_rule.h) and throws RefusedLink for a link it
+// refuses.
 int OpenRegular(const std::string& hostPath, int flags);
 
 // The file at a DOS path open for reading, or -1 for every reason a test of
-// its existence says no: a drive with no mapping, no name, a failed open.
-// Never throws.
+// its existence says no: a drive with no mapping, no name, a failed open,
+// with errno saying why (ENOENT where no open was made). Never throws.
 int OpenForReadingIfThere(std::string_view dosPath);
 
 // Opens an existing file of the board by DOS path, as OpenRegular does. An
 // unmapped drive or a missing directory part is 76, a missing file (or one
-// that is no regular file) 53. Throws RunTimeError. With openedAs, the
+// that is no regular file) 53. Throws RunTimeError, RefusedLink for a
+// write through a link the rule refuses. With openedAs, the
 // host path the file was opened by (as ResolveDosPath gives it) goes there.
 int OpenExisting(std::string_view dosPath, int flags, std::string* openedAs = nullptr);
 

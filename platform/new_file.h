@@ -7,6 +7,8 @@
 // other account planted must never lead them into writing elsewhere.
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,9 @@ class TempFile {
   // the errno of the create. A copy of private data stays 0600 until it has
   // the group it may be shown to.
   int Create(mode_t mode = 0600);
+  // The same without the test hooks of fault_injection.h: for a lock file,
+  // which the hooks that a test sets for the board's files must not hit.
+  int CreateUnhooked(mode_t mode);
   int fd() const { return fd_.get(); }
   const std::string& name() const { return name_; }
   // Closes the descriptor; 0 or the errno of the close.
@@ -56,9 +61,23 @@ class TempFile {
 // never created anew.
 bool NameTaken(std::string_view dosPath);
 
+// Gives the finished file tmp the name `to` in dirFd only while nothing at
+// all has that name: a file or a link put there meanwhile is left as it is
+// (EEXIST). 0, or the errno of the call that failed. A hard link is the
+// first way (tmp's own name then stays, for its owner to drop); a file
+// system without hard links (FAT) renames without replacing; one that has
+// neither gets the name claimed by an empty file of our own, which alone
+// the rename then replaces.
+int PlaceWithoutReplacing(int dirFd, TempFile& tmp, const std::string& to);
+
 // Removes the temporary files for name that an interrupted earlier run left
-// in dirFd: only entries of exactly that pattern, and only regular files.
-void RemoveLeftovers(int dirFd, const std::string& name);
+// in dirFd: only entries of exactly that pattern, only regular files, and
+// only those that the lock file this process holds says are ours to remove
+// (lock_file.h); without that lock, none. On a share another machine may be
+// writing one of them at this moment. olderBy, in seconds, is how much
+// older than the lock file one must be, for files that are written by
+// programs that do not hold the lock yet.
+void RemoveLeftovers(int dirFd, const std::string& name, int64_t olderBy = 0);
 
 // True for the failures of fchmod and fchown that mean the file system
 // cannot hold permission bits or owners (FAT, some shares), or that this

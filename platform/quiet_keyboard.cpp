@@ -14,6 +14,7 @@ termios g_modes{};
 EndingHandlers g_previous{};
 
 extern "C" void RestoreModesAndEnd(int sig) {
+  RunEndingCleanup();
   if (g_fd >= 0) tcsetattr(g_fd, TCSANOW, &g_modes);
   _exit(128 + sig);
 }

@@ -27,6 +27,13 @@ struct stat StatOf(int fd) {
   return st;
 }
 
+// The file as it stands right before a write, which decides whether the
+// write may go.
+struct stat LookBeforeWrite(int fd) {
+  if (int injected = faults::Take(faults::Op::Look)) hostfile::Fail(injected < 0 ? EIO : injected);
+  return StatOf(fd);
+}
+
 // A file removed, or another renamed over its name, while it is held open
 // still takes writes, and they go where nobody will ever read them: the
 // change would count as made and be lost. The file the program opened is
@@ -48,13 +55,22 @@ void RefuseVanishedFile(const struct stat& st, const std::string& hostPath) {
   if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) throw RunTimeError(kPathFileAccessError);
 }
 
+// A file that no longer reaches `end` (a byte count) was cut short by
+// another program since this one counted its records. A record written
+// past the new end would make it grow again, with zeros for every record
+// in between, which the board then takes for users: it is no longer the
+// file that was counted, an access error as for a file replaced. The look
+// and the write that follows are two calls of this process under its lock;
+// a program that ignores the lock and cuts the file between the two still
+// wins that race, and only the board's own cooperation could close it.
+void RefuseShrunkFile(const struct stat& st, off_t end) {
+  if (st.st_size < end) throw RunTimeError(kPathFileAccessError);
+}
+
 // A positioned write of the whole span: one that could store only part of
-// it is a full disk, whatever the call after the part said. st is the file
-// as it stands now.
-void WriteOnce(int fd, const struct stat& st, const std::string& hostPath, const uint8_t* buf, size_t size,
-               off_t offset) {
+// it is a full disk, whatever the call after the part said.
+void WriteOnce(int fd, const uint8_t* buf, size_t size, off_t offset) {
   if (size == 0) return;
-  RefuseVanishedFile(st, hostPath);
   hostfile::WriteOutcome out = hostfile::WriteAt(fd, buf, size, offset);
   if (out.stored == 0 && out.err != 0) hostfile::Fail(out.err);
   if (out.stored < size) throw RunTimeError(kDiskFull);
@@ -70,8 +86,10 @@ RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess a
       hostfile::OpenExisting(dosPath, written ? O_RDWR : O_RDONLY, written ? &hostPath_ : nullptr));
 }
 
-std::optional<RecordFile> RecordFile::OpenForReadingIfThere(std::string_view dosPath, size_t recordSize) {
+std::optional<RecordFile> RecordFile::OpenForReadingIfThere(std::string_view dosPath, size_t recordSize,
+                                                           Presence* found) {
   FileDescriptor fd(hostfile::OpenForReadingIfThere(dosPath));
+  if (found) *found = fd.ok() ? Presence::There : PresenceAfter(errno);
   if (!fd.ok()) return std::nullopt;
   return RecordFile(std::move(fd), recordSize, FileAccess::ReadOnly);
 }
@@ -105,32 +123,38 @@ void RecordFile::ReadRange(int64_t first, int64_t count, uint8_t* buf) const {
 void RecordFile::Write(int64_t n, const uint8_t* buf) {
   if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   off_t offset = RecordOffset(n, recordSize_);
-  WriteOnce(fd_.get(), StatOf(fd_.get()), hostPath_, buf, recordSize_, offset);
+  RefuseVanishedFile(LookBeforeWrite(fd_.get()), hostPath_);
+  WriteOnce(fd_.get(), buf, recordSize_, offset);
 }
 
-void RecordFile::WriteWithin(int64_t n, const uint8_t* buf) {
-  const RecordRun run{n, 1, buf};
-  WriteRunsWithin(std::span(&run, 1));
+void RecordFile::Rewrite(int64_t n, const uint8_t* buf) {
+  CheckStillHolds(n);
+  WriteOnce(fd_.get(), buf, recordSize_, RecordOffset(n, recordSize_));
+}
+
+void RecordFile::CheckStillHolds(int64_t n) const {
+  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
+  off_t offset = RecordOffset(n, recordSize_);
+  struct stat st = LookBeforeWrite(fd_.get());
+  RefuseVanishedFile(st, hostPath_);
+  RefuseShrunkFile(st, offset + static_cast<off_t>(recordSize_));
 }
 
 void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
   if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
   if (runs.empty()) return;
   for (const RecordRun& run : runs) RecordOffset(run.first, recordSize_);  // a bad number writes nothing
-  struct stat st = StatOf(fd_.get());
-  int64_t length = static_cast<int64_t>(st.st_size);
+  struct stat st = LookBeforeWrite(fd_.get());
+  RefuseVanishedFile(st, hostPath_);
+  // Each run's last record must still start in the file; the part of a
+  // trailing partial record that the file never held is left out below.
+  for (const RecordRun& run : runs) RefuseShrunkFile(st, RecordOffset(run.first + run.count - 1, recordSize_) + 1);
+  const int64_t length = static_cast<int64_t>(st.st_size);
   for (const RecordRun& run : runs) {
     off_t offset = RecordOffset(run.first, recordSize_);
-    if (offset >= length) continue;
     int64_t size = run.count * static_cast<int64_t>(recordSize_);
-    auto held = static_cast<size_t>(std::min<int64_t>(size, length - offset));
-    WriteOnce(fd_.get(), st, hostPath_, run.bytes, held, offset);
+    WriteOnce(fd_.get(), run.bytes, static_cast<size_t>(std::min<int64_t>(size, length - offset)), offset);
   }
-}
-
-void RecordFile::CheckNotVanished() const {
-  if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
-  RefuseVanishedFile(StatOf(fd_.get()), hostPath_);
 }
 
 void RecordFile::Sync() {

@@ -1,7 +1,9 @@
 #pragma once
 // Files of fixed-size records, numbered from 1, opened by DOS path. A record
 // read past the end reads as zeros; a record written past the end extends
-// the file. Every failure throws RunTimeError with its run-time number.
+// the file where the file is one that grows so (Write), and is refused where
+// it is not (Rewrite, WriteRunsWithin). Every failure throws RunTimeError
+// with its run-time number.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 
 namespace platform {
 
@@ -38,9 +41,11 @@ class RecordFile {
   RecordFile() = default;
   RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite);
   // The file for reading when the existence test of file_system.h would
-  // say it is there (CanOpenForReading), else nothing: the test and the
-  // open are one open. A list opens a file for each row it shows.
-  static std::optional<RecordFile> OpenForReadingIfThere(std::string_view dosPath, size_t recordSize);
+  // find it there (FindReadableFile), else nothing, and found (when given)
+  // says what the test found instead: the test and the open are one open.
+  // A list opens a file for each row it shows.
+  static std::optional<RecordFile> OpenForReadingIfThere(std::string_view dosPath, size_t recordSize,
+                                                         Presence* found = nullptr);
   RecordFile(RecordFile&&) noexcept = default;
   RecordFile& operator=(RecordFile&&) noexcept = default;
 
@@ -62,21 +67,27 @@ class RecordFile {
   // with as few read calls as the host allows, for a pass over many
   // records; zeros where the file holds nothing.
   void ReadRange(int64_t first, int64_t count, uint8_t* buf) const;
-  // Record n from buf, with one positioned write. A file that was removed,
-  // or whose name now leads to another file, is not written: run-time
-  // error 75.
+  // Record n from buf, with one positioned write; past the end it extends
+  // the file, as an access file shorter than the user file grows. A file
+  // that was removed, or whose name now leads to another file, is not
+  // written: run-time error 75.
   void Write(int64_t n, const uint8_t* buf);
-  // Like Write, but only the bytes that the file already holds: a trailing
-  // partial record stays partial and the file never grows.
-  void WriteWithin(int64_t n, const uint8_t* buf);
-  // Run-time error 75 when the file was removed, or its name now leads to
-  // another file: for a change that writes elsewhere first and this file
-  // last, so that it stops before it writes anything.
-  void CheckNotVanished() const;
-  // Like WriteWithin for each run in turn, one positioned write a run, the
-  // file looked at once for all of them: a pass writes what it changed in
-  // a batch without a call per record. A failure leaves the runs before it
-  // written.
+  // Like Write, for a file whose records are never added (the user file):
+  // one that no longer holds all of record n, cut short by another program
+  // since its records were counted, is not written either: 75.
+  void Rewrite(int64_t n, const uint8_t* buf);
+  // Run-time error 75 when the file was removed, its name now leads to
+  // another file, or it no longer holds all of record n: for a change that
+  // writes elsewhere first and record n of this file last, so that it stops
+  // before it writes anything.
+  void CheckStillHolds(int64_t n) const;
+  // Each run in turn with one positioned write, over only the bytes the file
+  // holds: a trailing partial record stays partial and the file never
+  // grows. The file is looked at once for all of them: a pass writes what
+  // it changed in a batch without a call per record. A run whose last
+  // record no longer starts in the file (cut short meanwhile) is refused
+  // with 75 before any run is written; a failed write leaves the runs
+  // before it written.
   void WriteRunsWithin(std::span<const RecordRun> runs);
   // Flush what was written to the device.
   void Sync();

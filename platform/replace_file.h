@@ -10,9 +10,11 @@ namespace platform {
 // file cannot carry that owner (this account may write the file but not
 // give a file to another), the bytes are written over the old file in
 // place, so that the board's other accounts keep their access. A file named
-// through a symbolic link is replaced where the link points; the link stays.
-// Leftover temporary files of an interrupted replace are removed first.
-// Throws RunTimeError.
+// through symbolic links that the rule of link_rule.h follows is replaced
+// where they lead, and they stay; any other link is a RefusedLink, with
+// nothing written. Once renamed, the name must hold the file written, else
+// a FileRefusal (75) says it was replaced meanwhile. Leftover temporary
+// files of an interrupted replace are removed first. Throws RunTimeError.
 void ReplaceFile(std::string_view dosPath, std::string_view bytes);
 
 }  // namespace platform

@@ -63,6 +63,7 @@ int RunOnTerminal(const std::function<void(Console&)>& body, EndOfInput policy) 
   // The screen as it stands is left for the user on every way out.
   console.Finish();
   backend.reset();
+  for (const std::string& note : console.notesAfterScreen()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!failure.empty()) std::fprintf(stderr, "Stopped by %s.\n", failure.c_str());
   return status;
 }

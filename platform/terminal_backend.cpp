@@ -57,6 +57,7 @@ SignalRestore* volatile g_signalRestore = nullptr;
 char g_signalText[kRows * (kCols * 24 + 8)];
 
 extern "C" void RestoreAndEnd(int sig) {
+  RunEndingCleanup();
   SignalRestore* r = g_signalRestore;
   if (r != nullptr) {
     ssize_t ignored = write(r->outFd, r->sequence, r->sequenceLength);

@@ -1,5 +1,6 @@
 #include "platform/terminal_clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,17 @@ double HostMonotonic() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+bool StillBusyAfter(double seconds, const std::function<bool()>& busy) {
+  constexpr double kPoll = 0.1;
+  const double until = HostMonotonic() + seconds;
+  bool still = busy();
+  for (double left = until - HostMonotonic(); still && left > 0; left = until - HostMonotonic()) {
+    HostSleep(std::min(kPoll, left));
+    still = busy();
+  }
+  return still;
 }
 
 }  // namespace platform

@@ -97,7 +97,7 @@ std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, i
 }
 
 AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user,
-                        const AccessRecord& rec) {
+                        const AccessRecord& asRead, const AccessRecord& rec) {
   auto path = AccessFilePath(board, kind, number);
   if (!path || !FileExists(*path)) return AccessWrite::NoAccessFile;
   platform::RecordFile file;
@@ -107,6 +107,13 @@ AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, 
     if (e.number() != platform::kPermissionDenied) throw;
     return AccessWrite::ReadOnly;
   }
+  // Read again through the open that writes: the whole record goes back,
+  // so whatever another program changed in it since would be undone.
+  AccessRecord now;
+  file.Read(user, now.bytes.data());
+  const auto size = static_cast<size_t>(LayoutOf(kind).accessSize);
+  if (!std::equal(now.bytes.begin(), now.bytes.begin() + size, asRead.bytes.begin()))
+    return AccessWrite::ChangedBehind;
   file.Write(user, rec.bytes.data());
   // A changed access is on the disk before the list shows it, like a user
   // record.

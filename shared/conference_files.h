@@ -86,12 +86,15 @@ std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, i
 
 enum class AccessWrite {
   Written,
-  ReadOnly,      // the file may only be read (its permissions, an immutable file, a read-only mount)
-  NoAccessFile,  // not created here: the editor's fatal error 101
+  ReadOnly,       // the file may only be read (its permissions, an immutable file, a read-only mount)
+  NoAccessFile,   // not created here: the editor's fatal error 101
+  ChangedBehind,  // the file no longer holds the record as it was read: another program changed it
 };
-// Writes the whole record as the user's record and flushes it to the
-// device; past the end the file grows to the end of that record. Nothing is
-// written unless the answer is Written.
-AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user, const AccessRecord& rec);
+// Writes the whole record rec as the user's record and flushes it to the
+// device, when the file still holds asRead there (the record as the change
+// was made from); past the end the file grows to the end of that record.
+// Nothing is written unless the answer is Written.
+AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user,
+                        const AccessRecord& asRead, const AccessRecord& rec);
 
 }  // namespace shared

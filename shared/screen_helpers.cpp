@@ -44,12 +44,13 @@ void PrintPieces(platform::Console& con, int row, int col, std::initializer_list
   PrintPieces(con, pieces, lineEnd);
 }
 
-void InUseScreen(platform::Console& con) {
+void InUseScreen(platform::Console& con, std::string_view holderLine) {
   // In black whatever colours the screen was left in, as every final screen.
   con.Color(kLightGrey, kBlack);
   con.Cls();
   CENTER(con, "USERS.DAT is in use by another program.", 12, kLightRed);
   CENTER(con, "Close it and try again.", 13, kLightGrey);
+  if (!holderLine.empty()) CENTER(con, holderLine, 15, kDarkGrey);
 }
 
 int RandomColour(platform::Random& rnd, int top) {

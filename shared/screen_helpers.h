@@ -27,8 +27,10 @@ void PrintPieces(platform::Console& con, std::initializer_list<Piece> pieces, bo
 void PrintPieces(platform::Console& con, std::span<const Piece> pieces, bool lineEnd);
 void PrintPieces(platform::Console& con, int row, int col, std::initializer_list<Piece> pieces, bool lineEnd);
 // The screen of a program that finds USERS.DAT held by another one: the
-// screen cleared, the two lines centred. The caller then ends with status 1.
-void InUseScreen(platform::Console& con);
+// screen cleared, the two lines centred, and below them, where only the
+// board's lock file showed the holder, the line that names it. The caller
+// then ends with status 1.
+void InUseScreen(platform::Console& con, std::string_view holderLine = {});
 // A colour drawn at random: the next number from [0, 1) times top, rounded
 // half to even (0 to top). The product is taken exactly, whatever the top.
 int RandomColour(platform::Random& rnd, int top);

@@ -26,10 +26,10 @@ std::string CommandLineText(std::string_view text) {
   return Capitals(start == std::string_view::npos ? std::string_view() : text.substr(start));
 }
 
-std::string CommandLineOf(int argc, char** argv) {
+std::string CommandLineOf(int argc, char** argv, int first) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
+  for (int i = first; i < argc; ++i) {
+    if (i > first) line += ' ';
     line += argv[i];
   }
   return CommandLineText(line);

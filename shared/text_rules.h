@@ -14,8 +14,8 @@ std::string TrimTrailingBlanks(std::string_view text);
 unsigned char Capital(unsigned char c);
 std::string Capitals(std::string_view text);
 // The command line as the programs take it: leading blanks removed, a to z
-// in capitals; from the arguments, joined by one blank.
+// in capitals; from the arguments from argv[first] on, joined by one blank.
 std::string CommandLineText(std::string_view text);
-std::string CommandLineOf(int argc, char** argv);
+std::string CommandLineOf(int argc, char** argv, int first = 1);
 
 }  // namespace shared

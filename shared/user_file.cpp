@@ -1,19 +1,36 @@
 #include "shared/user_file.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/errors.h"
+#include "platform/slow_operation.h"
+#include "platform/terminal_clock.h"
 #include "shared/number_format.h"
 
 namespace shared {
 
 UserFile UserFile::OpenWritableOrReadOnly(std::string_view dosPath) {
+  std::optional<platform::RefusedLink> refused;
   try {
     return UserFile(dosPath);
+  } catch (const platform::RefusedLink& e) {
+    refused = e;
   } catch (const platform::RunTimeError& e) {
     if (e.number() != platform::kPermissionDenied) throw;
   }
-  return UserFile(dosPath, platform::FileAccess::ReadOnly);
+  UserFile file(dosPath, platform::FileAccess::ReadOnly);
+  file.refusedLink_ = std::move(refused);
+  return file;
+}
+
+platform::LockOutcome UserFile::TryLockFor(double seconds) {
+  platform::LockOutcome got = TryLock();
+  if (got != platform::LockOutcome::InUse || seconds <= 0) return got;
+  // What the screen shows meanwhile ("Please Wait") is on it before the wait.
+  platform::BeforeSlowOperation();
+  platform::StillBusyAfter(seconds, [&] { return (got = TryLock()) == platform::LockOutcome::InUse; });
+  return got;
 }
 
 int64_t UserFile::Count() const { return RoundedCount(file_.Length(), UserRecord::kSize); }
@@ -34,13 +51,8 @@ void UserFile::ReadRecords(int64_t first, std::span<UserRecord> recs) const {
 
 void UserFile::WriteRecord(int64_t n, const UserRecord& rec) {
   if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
-  file_.Write(n, rec.data());
+  file_.Rewrite(n, rec.data());
   file_.Sync();
-}
-
-void UserFile::WriteRecordWithin(int64_t n, const UserRecord& rec) {
-  if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
-  file_.WriteWithin(n, rec.data());
 }
 
 }  // namespace shared

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/user_record.h"
 
@@ -20,13 +22,21 @@ class UserFile {
       : file_(dosPath, UserRecord::kSize, access) {}
 
   // For reading and writing, or for reading only where the file may not be
-  // written (an archive, a read-only mount, another account's board):
-  // whoever opens it so decides what to do when something needs a write.
+  // written (an archive, a read-only mount, another account's board, a
+  // symbolic link that the rule for links refuses): whoever opens it so
+  // decides what to do when something needs a write.
   static UserFile OpenWritableOrReadOnly(std::string_view dosPath);
 
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }
+  // When a link was why OpenWritableOrReadOnly opened the file for reading
+  // only: the refusal, for a program that refuses to go on without writing.
+  const std::optional<platform::RefusedLink>& refusedLink() const { return refusedLink_; }
   platform::LockOutcome TryLock() { return file_.TryLock(); }
+  // TryLock again every tenth of a second while another program holds the
+  // lock, for up to seconds (0: once, as TryLock): a job started while the
+  // editor is open goes on when the editor ends. Sleeps between the tries.
+  platform::LockOutcome TryLockFor(double seconds);
   int64_t Length() const { return file_.Length(); }
   // The record count: length / 256, rounded half to even.
   int64_t Count() const;
@@ -35,21 +45,25 @@ class UserFile {
   // Records first, first + 1, ... into recs, read in one call: a pass over
   // every user costs one read call per batch instead of one per record.
   void ReadRecords(int64_t first, std::span<UserRecord> recs) const;
-  // One positioned write of the whole record, flushed to the device.
+  // One positioned write of the whole record, flushed to the device. The
+  // file never grows: one that no longer holds all of record n (cut short
+  // by another program), or that was removed or replaced, is not written,
+  // run-time error 75.
   void WriteRecord(int64_t n, const UserRecord& rec);
-  // Without the flush and only over the bytes the file holds, for a pass
-  // that writes many records and flushes once at its end.
-  void WriteRecordWithin(int64_t n, const UserRecord& rec);
-  void CheckNotVanished() const { file_.CheckNotVanished(); }
+  // 75 as WriteRecord would give it, before a change that writes the index
+  // first and record n last.
+  void CheckStillHolds(int64_t n) const { file_.CheckStillHolds(n); }
   // Each run of adjacent records (their bytes from records in memory) with
   // one positioned write, over only the bytes the file holds; the file is
-  // looked at once for all of them and nothing is flushed.
+  // looked at once for all of them (75, nothing written, when it no longer
+  // reaches a run's last record) and nothing is flushed.
   void WriteRunsWithin(std::span<const platform::RecordRun> runs) { file_.WriteRunsWithin(runs); }
   void Sync() { file_.Sync(); }
   void Close() { file_.Close(); }
 
  private:
   platform::RecordFile file_;
+  std::optional<platform::RefusedLink> refusedLink_;
 };
 
 // Records a batch to a read call: 128 KiB, a pass over the largest board in

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/errors.h"
 #include "private_area_rig.h"
 #include "shared/conference_files.h"
@@ -362,6 +364,63 @@ TEST(AreaLists, ToggleFromPageTwoRestartsAtPageOne) {
   EXPECT_TRUE(HasText(keys[5], 21, 26, "Press Any Key to See More...", 8, 0));
   EXPECT_EQ(Trimmed(r.screen(), 4), "   1          Area 1");
   EXPECT_TRUE(RowBlank(r.screen(), 21));
+}
+
+// A toggle from the page prompt of a conference whose row has been drawn:
+// the list drawn again shows what was written, on page 1 and on page 2.
+TEST(AreaLists, ARowDrawnAgainAfterItsToggleShowsTheNewState) {
+  struct Case {
+    const char* what;
+    bool file;
+    int conf;
+    std::string before;  // user 1's record
+    const char* keys;
+    int row;
+    const char* shown;
+    int colour;
+  };
+  const Case cases[] = {
+      {"file 0 to 1, page 1", true, 2, Bytes({0, 0}), "e2\rq", 5, "Yes", 14},
+      {"file 1 to 0, page 1", true, 2, Bytes({1, 0}), "e2\rq", 5, "No ", 28},
+      {"file 2 stays, page 1", true, 2, Bytes({2, 0}), "e2\rq", 5, "Unknown", 1},
+      {"file 0 to 1, page 2", true, 12, Bytes({0, 0}), " e12\r q", 5, "Yes", 14},
+      {"msg 2 to 1, page 1", false, 2, Bytes({9, 9, 2, 0, 9, 9, 9, 9}), "e2\rq", 5, "Yes", 14},
+      {"msg 1 to 0, page 2", false, 12, Bytes({9, 9, 1, 0, 9, 9, 9, 9}), " e12\r q", 5, "No ", 28},
+  };
+  std::vector<int> priv;
+  for (int k = 1; k <= 22; ++k) priv.push_back(k);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Loaded r(Conferences(22, priv), Conferences(22, priv));
+    char name[16];
+    std::snprintf(name, sizeof name, c.file ? "F%04d.USR" : "M%04d.LMR", c.conf);
+    r.WriteMwork(name, c.before);
+    r.Load();
+    r.backend().Type(c.keys);
+    if (c.file)
+      editor::FileAreaList(r.st);
+    else
+      editor::MsgAreaList(r.st);
+    EXPECT_EQ(r.backend().pendingKeys(), 0u);
+    EXPECT_TRUE(HasText(r.screen(), c.row, 15, "Area " + std::to_string(c.conf), 15, 0));
+    EXPECT_TRUE(HasText(r.screen(), c.row, c.file ? 65 : 70, c.shown, c.colour, 0));
+  }
+}
+
+// What the list knows of the access lasts one call: a list opened again
+// shows what another program wrote since.
+TEST(AreaLists, AListOpenedAgainReadsTheAccessAgain) {
+  Loaded r(Conferences(3, {1, 3}), Conferences(1, {}));
+  r.WriteMwork("F0003.USR", Bytes({0, 0}));
+  r.Load();
+  editor::FileAreaList(r.st);
+  EXPECT_TRUE(HasText(r.screen(), 5, 65, "No ", 28, 0));
+  EXPECT_EQ(r.screen().Text(4, 65, 71), std::string(7, ' '));  // no access file
+  r.WriteMwork("F0003.USR", Bytes({1, 0}));
+  r.WriteMwork("F0001.USR", Bytes({2, 0}));
+  editor::FileAreaList(r.st);
+  EXPECT_TRUE(HasText(r.screen(), 5, 65, "Yes", 14, 0));
+  EXPECT_TRUE(HasText(r.screen(), 4, 65, "Unknown", 1, 0));
 }
 
 TEST(AreaLists, ConferenceAboveFourDigitsHasNoAccessColumn) {

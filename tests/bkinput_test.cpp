@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "support/test_support.h"
@@ -34,6 +35,9 @@ struct Case {
   int cursorIndex;  // 1-based index of the cursor in the field on return
   int bells;
 };
+
+// A failing case is named in the report, not shown as the struct's bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kRow = 21, kCol = 40;
 

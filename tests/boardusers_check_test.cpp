@@ -309,9 +309,9 @@ TEST(BoardusersCheck, BoardInUseAndRefusedArguments) {
 
 namespace {
 
-// A board of several hundred users is judged in batches on several
-// threads: the findings still come in record order, and the index is
-// judged against every record's key, whichever batch read it.
+// A board of several hundred users is read in more than one batch of
+// records: the findings come in record order, and the index is judged
+// against every record's key, whichever batch read it.
 TEST(BoardusersCheck, ALargeBoardIsReportedInRecordOrder) {
   std::vector<std::string> names;
   std::vector<shared::UserRecord> users;

@@ -164,6 +164,39 @@ TEST(BoardusersExportTest, JsonOfAMkboardBoardGivesBackItsFile) {
   EXPECT_EQ(RebuiltFile(run.out), ReadFileBytes(dir + "/MWORK/USERS.DAT"));
 }
 
+// A text's bytes stand beside it where the text alone does not give them
+// back: where anything but blanks follows its NUL.
+TEST(BoardusersExportTest, ATextsBytesStandBesideItWhereTheTextDoesNotGiveThemBack) {
+  struct Case {
+    const char* what;
+    std::string name;  // the field's 31 bytes
+    bool given;
+  };
+  const Case cases[] = {
+      {"the text, its NUL, blanks", std::string("Ann Lee\0", 8) + std::string(23, ' '), false},
+      {"the field filled, no NUL", std::string(31, 'x'), false},
+      {"blanks alone, no NUL", std::string(31, ' '), false},
+      {"a NUL last", std::string(30, 'x') + '\0', false},
+      {"a letter after the blanks", std::string("Ann\0", 4) + std::string(26, ' ') + "Z", true},
+      {"a second NUL", std::string("Ann\0\0", 5) + std::string(26, ' '), true},
+      {"nothing but NULs", std::string(31, '\0'), true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.name.size(), static_cast<size_t>(f::Name.size)) << c.what;
+    shared::UserRecord rec = MakeUser("Ann Lee");
+    std::copy(c.name.begin(), c.name.end(), rec.data() + f::Name.offset);
+    Board board({rec});
+    CommandRun run = RunCommand(RunExport, board);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const JsonValue doc = ParseJson(run.out);
+    const JsonValue& user = doc["users"].array().at(0);
+    EXPECT_EQ(user.has("name_bytes"), c.given) << c.what;
+    if (c.given) {
+      EXPECT_EQ(FromHex(user["name_bytes"].text()), c.name) << c.what;
+    }
+  }
+}
+
 TEST(BoardusersExportTest, DatesStandBesideTheirReading) {
   struct Case {
     const char* stored;

@@ -101,22 +101,22 @@ TEST(BoardusersListTest, FieldsPicksTheColumnsOfEachForm) {
   EXPECT_EQ(ParseJson(none.out).array().size(), 0u);
 }
 
-// A board of several hundred users is listed in batches on several
-// threads: what one batch finds must shape what the others write.
+// A board of several hundred users is read in more than one batch of
+// records: what one batch finds must shape what the others write.
 TEST(BoardusersListTest, ALargeBoardIsListedAsOneWhole) {
   std::vector<shared::UserRecord> users;
   for (int r = 1; r <= 700; ++r) users.push_back(User("User " + std::to_string(r), static_cast<int16_t>(r % 7 == 0 ? 255 : 10), "Kiel"));
   users[599] = User("A name far longer than most", 10, "Dover");
   Board board(users);
 
-  // The first rows listed stand in a late batch: the list still opens as
-  // a JSON list does, and holds them all in order.
-  CommandRun json = RunCommand(RunList, board, {"--format", "json", "--fields", "record", "--where", "record>=450"});
+  // The first rows listed stand in a later batch than the first: the list
+  // still opens as a JSON list does, and holds them all in order.
+  CommandRun json = RunCommand(RunList, board, {"--format", "json", "--fields", "record", "--where", "record>=600"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_TRUE(json.out.starts_with("[\n{\"record\":450},\n{\"record\":451}")) << json.out.substr(0, 40);
+  EXPECT_TRUE(json.out.starts_with("[\n{\"record\":600},\n{\"record\":601}")) << json.out.substr(0, 40);
   JsonValue listed = ParseJson(json.out);
-  ASSERT_EQ(listed.array().size(), 251u);
-  EXPECT_EQ(listed.array()[250]["record"].number(), 700);
+  ASSERT_EQ(listed.array().size(), 101u);
+  EXPECT_EQ(listed.array()[100]["record"].number(), 700);
 
   CommandRun csv = RunCommand(RunList, board, {"--format", "csv", "--fields", "record", "--where", "security_level=255"});
   ASSERT_EQ(csv.status, 0) << csv.err;
@@ -124,7 +124,7 @@ TEST(BoardusersListTest, ALargeBoardIsListedAsOneWhole) {
   for (int r = 7; r <= 700; r += 7) expected += std::to_string(r) + "\r\n";
   EXPECT_EQ(csv.out, expected);
 
-  // The one long name, in the sixth batch, widens the column of every row.
+  // The one long name, in the second batch, widens the column of every row.
   CommandRun table = RunCommand(RunList, board, {"--fields", "name,record"});
   ASSERT_EQ(table.status, 0) << table.err;
   const std::string pad(std::string("A name far longer than most").size() - std::string("User 1").size(), ' ');

@@ -9,6 +9,7 @@
 #include "admin/user_fields.h"
 #include "boardusers_board.h"
 #include "field_editor_checks.h"
+#include "platform/fault_injection.h"
 #include "support/permissions.h"
 #include "shared/user_file.h"
 #include "shared/user_index.h"
@@ -337,6 +338,37 @@ TEST(BoardusersSet, FieldsTheEditorDoesNotChangeAndMalformedCommandsAreRefused) 
   EXPECT_EQ(b.Users(), users);
 }
 
+// A name that several records hold names no one user to change: the
+// refusal lists them, and each is reached by its number.
+TEST(BoardusersSet, ANameSeveralRecordsHoldIsRefusedListingThem) {
+  SmallBoard b;  // John Smith at records 4 and 5
+  const std::string users = b.Users(), index = b.Index();
+  for (std::string name : {"john smith", "  JOHN SMITH "}) {
+    Outcome o = Set(b.board, {name, "security_level=9"});
+    EXPECT_EQ(o.status, boardusers::kExitRefused) << name;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "boardusers: " + b.usersPath() +
+                         ": records 4 and 5 hold the name \"John Smith\"; name the one to change by its record "
+                         "number\n");
+  }
+  EXPECT_EQ(b.Users(), users);
+  EXPECT_EQ(b.Index(), index);
+
+  // A third holder of the name, by a rename of record 2.
+  ASSERT_EQ(Set(b.board, {"2", "name=john smith"}).status, boardusers::kExitOk);
+  EXPECT_NE(Set(b.board, {"John Smith", "deleted=y"}).err.find(": records 2, 4 and 5 hold the name"),
+            std::string::npos);
+
+  Outcome byNumber = Set(b.board, {"5", "security_level=9"});
+  EXPECT_EQ(byNumber.status, boardusers::kExitOk) << byNumber.err;
+  EXPECT_EQ(byNumber.err, "");
+  shared::UserRecord rec;
+  shared::UserFile(b.usersPath()).ReadRecord(5, rec);
+  EXPECT_EQ(rec.Get(f::SecurityLevel), 9);
+  // A name that one record holds is that user.
+  EXPECT_EQ(Set(b.board, {"bob ray", "security_level=9"}).status, boardusers::kExitOk);
+}
+
 TEST(BoardusersSet, ABoardInUseOrThatMayNotBeWrittenKeepsItsFiles) {
   {
     SmallBoard b;
@@ -372,6 +404,28 @@ TEST(BoardusersSet, ABoardInUseOrThatMayNotBeWrittenKeepsItsFiles) {
     EXPECT_EQ(o.status, boardusers::kExitBoardFault);
     EXPECT_EQ(o.err.find("boardusers: " + b.indexPath() + ": record 2: set stopped: "), 0u) << o.err;
     EXPECT_EQ(b.Users(), users);
+    EXPECT_EQ(b.Index(), index);
+  }
+}
+
+// Another program cuts the user file short after set has read the user's
+// record: the record is not written past the new end (the file would grow
+// again, zeros for the records between), and a rename stops before the
+// index names a user the file does not hold.
+TEST(BoardusersSet, AUserFileCutShortUnderTheCommandIsNotWritten) {
+  const std::vector<std::string> assignments[] = {{"4", "deleted=y"}, {"4", "name=ann other", "deleted=y"}};
+  for (const auto& args : assignments) {
+    SCOPED_TRACE(args[1]);
+    SmallBoard b;
+    const std::string cut = b.Users().substr(0, 3 * 256), index = b.Index();
+    platform::faults::ActAtNext(platform::faults::Op::Look, [&] { fs::resize_file(b.dir.path() / boardbuilder::kUsersFile, cut.size()); });
+    Outcome o = Set(b.board, args);
+    platform::faults::ClearAll();
+    EXPECT_EQ(o.status, boardusers::kExitBoardFault);
+    EXPECT_EQ(o.err, "boardusers: " + b.usersPath() +
+                         ": record 4: set stopped: Path/File access error (run-time error 75)\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(b.Users(), cut);
     EXPECT_EQ(b.Index(), index);
   }
 }

@@ -51,6 +51,26 @@ TEST(BoardusersShowTest, AUserIsNamedByNumberOrAsTheEditorsSearchFindsIt) {
   }
 }
 
+TEST(BoardusersShowTest, ANameOthersHoldTooShowsTheFirstAndSaysWhoElse) {
+  Board board = NamedBoard();  // John Smith at records 2 and 4
+  CommandRun twin = RunCommand(RunShow, board, {"JOHN smith"});
+  EXPECT_EQ(twin.status, 0);
+  EXPECT_EQ(twin.out.substr(0, twin.out.find('\n')), "record                2 of 5");
+  EXPECT_EQ(twin.err, "boardusers: " + board.userFile() +
+                          ": records 2 and 4 hold the name \"John Smith\"; this is record 2, the first, as the "
+                          "editor's search finds it\n");
+  // The JSON on standard output is the user's alone.
+  CommandRun json = RunCommand(RunShow, board, {"john smith", "--format", "json"});
+  EXPECT_EQ(ParseJson(json.out)["record"].number(), 2);
+  EXPECT_EQ(json.err, twin.err);
+  // A number names one record, a name one record holds one user: no word.
+  for (std::string user : {"4", "mary o'hara"}) {
+    CommandRun one = RunCommand(RunShow, board, {user});
+    EXPECT_EQ(one.status, 0) << user;
+    EXPECT_EQ(one.err, "") << user;
+  }
+}
+
 TEST(BoardusersShowTest, ARecordOrNameNotOnTheBoardIsRefusedNamingTheFile) {
   Board board = NamedBoard();
   struct Case {

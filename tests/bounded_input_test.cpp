@@ -16,6 +16,7 @@
 #include "platform/line_file.h"
 #include "shared/number_format.h"
 #include "support/board_fixture.h"
+#include "support/board_run.h"
 #include "support/board_tree.h"
 #include "support/test_support.h"
 

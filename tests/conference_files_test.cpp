@@ -108,8 +108,9 @@ TEST(ConferenceFiles, AccessRecordsReadWriteInPlace) {
   auto past = shared::ReadAccess(r.paths(), ConfKind::File, 7, 40);
   ASSERT_TRUE(past);
   EXPECT_EQ(past->Access(), 0);
+  const shared::AccessRecord pastAsRead = *past;
   past->SetAccess(1);
-  shared::WriteAccess(r.paths(), ConfKind::File, 7, 40, *past);
+  EXPECT_EQ(shared::WriteAccess(r.paths(), ConfKind::File, 7, 40, pastAsRead, *past), shared::AccessWrite::Written);
   std::string grown = r.ReadMwork("F0007.USR");
   ASSERT_EQ(grown.size(), 80u);
   EXPECT_EQ(grown.substr(0, 60), f30);
@@ -118,8 +119,9 @@ TEST(ConferenceFiles, AccessRecordsReadWriteInPlace) {
   auto msg = shared::ReadAccess(r.paths(), ConfKind::Msg, 7, 1);
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->Access(), 1);
+  const shared::AccessRecord msgAsRead = *msg;
   msg->SetAccess(0);
-  shared::WriteAccess(r.paths(), ConfKind::Msg, 7, 1, *msg);
+  EXPECT_EQ(shared::WriteAccess(r.paths(), ConfKind::Msg, 7, 1, msgAsRead, *msg), shared::AccessWrite::Written);
   EXPECT_EQ(r.ReadMwork("M0007.LMR"), Bytes({0x12, 0x34, 0x00, 0x00, 0xAA, 0xBB, 0xCC, 0xDD}));
 
   auto msgPast = shared::ReadAccess(r.paths(), ConfKind::Msg, 7, 3);
@@ -134,8 +136,41 @@ TEST(ConferenceFiles, MissingAccessFile) {
   EXPECT_FALSE(shared::ReadAccess(r.paths(), ConfKind::File, 10000, 1));
   shared::AccessRecord rec;
   rec.SetAccess(1);
-  EXPECT_EQ(shared::WriteAccess(r.paths(), ConfKind::File, 3, 1, rec), shared::AccessWrite::NoAccessFile);
+  EXPECT_EQ(shared::WriteAccess(r.paths(), ConfKind::File, 3, 1, rec, rec), shared::AccessWrite::NoAccessFile);
   EXPECT_FALSE(r.board.dir.Exists("MWORK/F0003.USR"));
+}
+
+// Another program changed the user's record between the read and the
+// write: the toggle's whole record would undo that change, so nothing is
+// written. For a message conference that is any of its eight bytes, not
+// only the access: the rest is the board's own (the last message read).
+TEST(ConferenceFiles, AnAccessRecordChangedSinceItWasReadIsNotWrittenOver) {
+  struct Case {
+    const char* what;
+    ConfKind kind;
+    const char* file;
+    std::string before;  // record 1 as read
+    std::string after;   // as another program left it
+  };
+  const Case cases[] = {
+      {"file area, access flipped", ConfKind::File, "F0007.USR", Bytes({1, 0}), Bytes({0, 0})},
+      {"message area, access flipped", ConfKind::Msg, "M0007.LMR", Bytes({1, 2, 1, 0, 5, 6, 7, 8}),
+       Bytes({1, 2, 0, 0, 5, 6, 7, 8})},
+      {"message area, last read moved", ConfKind::Msg, "M0007.LMR", Bytes({1, 2, 1, 0, 5, 6, 7, 8}),
+       Bytes({1, 2, 1, 0, 9, 6, 7, 8})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrivateAreaRig r = SmallBoard();
+    r.WriteMwork(c.file, c.before + c.before);
+    auto rec = shared::ReadAccess(r.paths(), c.kind, 7, 1);
+    ASSERT_TRUE(rec);
+    const shared::AccessRecord asRead = *rec;
+    rec->SetAccess(rec->Access() == 1 ? 0 : 1);
+    r.WriteMwork(c.file, c.after + c.before);
+    EXPECT_EQ(shared::WriteAccess(r.paths(), c.kind, 7, 1, asRead, *rec), shared::AccessWrite::ChangedBehind);
+    EXPECT_EQ(r.ReadMwork(c.file), c.after + c.before);
+  }
 }
 
 }  // namespace

@@ -20,12 +20,12 @@
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
-#include "shared/number_format.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"
 #include "support/editor_rig.h"
+#include "support/error_screens.h"
 #include "support/permissions.h"
 #include "support/test_support.h"
 #include "tools/board_builder/board_builder.h"
@@ -37,6 +37,7 @@ namespace f = shared::fields;
 using platform::faults::Inject;
 using platform::faults::Op;
 using testsupport::HasText;
+using testsupport::ShowsUnexpectedError;
 using testsupport::MakeUser;
 using testsupport::EditorRun;
 using testsupport::Files;
@@ -45,15 +46,6 @@ using testsupport::WithoutPermissionOverride;
 
 std::string Record(const std::string& bytes, int n) { return bytes.substr((n - 1) * 256, 256); }
 
-
-// The editor's unexpected-error screen for a run-time error.
-::testing::AssertionResult ShowsUnexpectedError(const platform::Screen& s, int number, const std::string& message) {
-  if (auto r = HasText(s, 2, 1, "UNEXPECTED ERROR!! Please report the following information to the author:", 15); !r)
-    return r;
-  if (auto r = HasText(s, 3, 1, "Error Number " + shared::ConsoleNumber(number), 9); !r) return r;
-  if (auto r = HasText(s, 4, 1, "Error Message: ", 14); !r) return r;
-  return HasText(s, 4, 16, message, 2);
-}
 
 ::testing::AssertionResult ShowsWrongPath(const platform::Screen& s) {
   return HasText(s, 1, 1, "       You have entered an incorrect pathname in the CORBIEL.CFG file.", 9);
@@ -123,6 +115,9 @@ struct FaultCase {
   // from those before.
   std::function<std::vector<Files>(const Files&)> after;
   bool needsPermissions = false;
+  // A directory made read-only under the editor keeps its lock file, which
+  // names this process; a later run takes it over once that has ended.
+  bool keepsLockFile = false;
 };
 
 std::vector<Files> Unchanged(const Files& before) { return {before}; }
@@ -172,6 +167,15 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
     return std::vector<Files>{f};
   };
 
+  // Another program cuts the user file to its first record while the
+  // editor, which counted three, runs.
+  auto cutUsers = [](const fs::path& root) { fs::resize_file(root / kUsers, 256); };
+  auto cut = [](const Files& b) {
+    Files f = b;
+    f[kUsers] = b.at(kUsers).substr(0, 256);
+    return std::vector<Files>{f};
+  };
+
   auto moveMwork = [](const fs::path& root) { fs::rename(root / "MWORK", root / "MWORK.OLD"); };
   auto mworkMoved = [](const Files& b) {
     Files f;
@@ -216,7 +220,7 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
       {"an access record cannot be read", "}P", 1, inject(Op::Read, EIO), {57, "Device I/O error"}, Unchanged},
       // Files made read-only or taken away between two keys.
       {"MWORK made read-only before a rename", "Nmary jones\r", 0, chmodOf("MWORK", readOnlyDir),
-       {70, "Permission denied"}, Unchanged, true},
+       {70, "Permission denied"}, Unchanged, true, true},
       {"an access file removed before the toggle", "}EF1\r", 1,
        [](const fs::path& root) { fs::remove(root / "MWORK/F0001.USR"); }, {101}, Without("MWORK/F0001.USR")},
       {"FAREA.DAT removed before the private menu", "}", 0,
@@ -247,6 +251,20 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
          f["MWORK/USERS.OLD"] = b.at(kUsers);
          return std::vector<Files>{f};
        }},
+      // A record the cut file no longer holds: written, it would make the
+      // file grow again with zeros for the record between, a user the
+      // board never had. One it still holds is written as ever.
+      {"USERS.DAT cut short, then a change to a record past its end", "R3\rS20\r", 0, cutUsers,
+       {75, "Path/File access error"}, cut},
+      {"USERS.DAT cut short, then a rename of a record past its end", "R3\rNmary jones\r", 0, cutUsers,
+       {75, "Path/File access error"}, cut},
+      {"USERS.DAT cut short, then a change to a record it holds", "S250\rR3\rS20\r", 0, cutUsers,
+       {75, "Path/File access error"},
+       [&](const Files& b) {
+         Files f = cut(b)[0];
+         f[kUsers] = WithLevel(b.at(kUsers), 1, 250).substr(0, 256);
+         return std::vector<Files>{f};
+       }},
   };
 
   for (const auto& c : cases) {
@@ -271,7 +289,15 @@ TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
         fs::permissions(board.root() / rel, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
     if (fs::exists(board.root() / "MWORK"))
       fs::permissions(board.root() / "MWORK", fs::perms::owner_all, fs::perm_options::add);
-    ExpectFiles(Snapshot(board.root()), c.after(before), c.what);
+    Files after = Snapshot(board.root());
+    const std::string lockFile = "MWORK/CORBIEL.LCK";
+    if (c.keepsLockFile) {
+      ASSERT_TRUE(after.count(lockFile)) << c.what;
+      EXPECT_NE(after[lockFile].find("\npid=" + std::to_string(::getpid()) + "\n"), std::string::npos);
+      after.erase(lockFile);
+      fs::remove(board.root() / lockFile);
+    }
+    ExpectFiles(after, c.after(before), c.what);
   }
 }
 
@@ -399,11 +425,7 @@ TEST(FaultScenarios, VaskelOnAReallyFullDiskKeepsWhatItRepaired) {
     status = e.status;
   }
   EXPECT_EQ(status, 1);
-  const platform::Screen& s = con.screen();
-  EXPECT_TRUE(HasText(s, 4, 6, "Error Code..:", 8));
-  EXPECT_TRUE(HasText(s, 4, 19, " 61 ", 14));
-  EXPECT_TRUE(HasText(s, 5, 6, "Error Description..: ", 9));
-  EXPECT_TRUE(HasText(s, 5, 27, "Disk full", 14));
+  EXPECT_TRUE(testsupport::ShowsFixerUnexpectedError(con.screen(), 61, "Disk full"));
 
   std::string after = testsupport::ReadFileBytes(mwork / "USERS.DAT");
   ASSERT_EQ(after.size(), before.size());

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
@@ -94,7 +96,7 @@ TEST_F(RecordFileTest, AFailedOpenGivesItsNumber) {
   EXPECT_EQ(FailureOf([&] { platform::RecordFile f(path(), 10); }), 0);
 }
 
-TEST_F(RecordFileTest, ReadsZerosPastTheEndAndWritesWithinTheFile) {
+TEST_F(RecordFileTest, ReadsZerosPastTheEnd) {
   dir.Write("MWORK/DATA.DAT", "0123456789ABCDE");  // one record and a half
   platform::RecordFile f(path(), 10);
   EXPECT_EQ(f.Length(), 15);
@@ -103,16 +105,46 @@ TEST_F(RecordFileTest, ReadsZerosPastTheEndAndWritesWithinTheFile) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 10), std::string("ABCDE\0\0\0\0\0", 10));
   f.Read(7, buf);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 10), std::string(10, '\0'));
-
-  const uint8_t rec[10] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'};
-  f.WriteWithin(2, rec);
-  EXPECT_EQ(dir.Read("MWORK/DATA.DAT"), "0123456789abcde");
-  f.WriteWithin(3, rec);
-  EXPECT_EQ(dir.Read("MWORK/DATA.DAT"), "0123456789abcde");
-  f.Write(3, rec);
-  f.Sync();
-  EXPECT_EQ(dir.Read("MWORK/DATA.DAT"), std::string("0123456789abcde\0\0\0\0\0abcdefghij", 30));
   EXPECT_EQ(FailureOf([&] { f.Read(0, buf); }), 63);
+}
+
+// Write extends the file, as an access file grows to the user's record;
+// Rewrite and the runs, for a file whose records are never added, refuse a
+// record the file does not hold (75) and write nothing, and the runs write
+// a trailing partial record over only its bytes in the file.
+TEST_F(RecordFileTest, OnlyWriteGoesPastTheEnd) {
+  const std::string before = "0123456789ABCDE";  // one record and a half
+  const uint8_t rec[20] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j',
+                           'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'};
+  using Runs = std::vector<platform::RecordRun>;
+  struct Case {
+    const char* what;
+    std::function<void(platform::RecordFile&)> write;
+    int number;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"Write past the end", [&](auto& f) { f.Write(3, rec); }, 0,
+       before + std::string(5, '\0') + "abcdefghij"},
+      {"Rewrite of a whole record", [&](auto& f) { f.Rewrite(1, rec); }, 0, "abcdefghijABCDE"},
+      {"Rewrite of the partial record", [&](auto& f) { f.Rewrite(2, rec); }, 75, before},
+      {"Rewrite past the end", [&](auto& f) { f.Rewrite(3, rec); }, 75, before},
+      {"a run over the partial record", [&](auto& f) { f.WriteRunsWithin(Runs{{1, 2, rec}}); }, 0,
+       "abcdefghijklmno"},
+      {"a run of the partial record", [&](auto& f) { f.WriteRunsWithin(Runs{{2, 1, rec}}); }, 0, "0123456789abcde"},
+      {"a run past the end", [&](auto& f) { f.WriteRunsWithin(Runs{{3, 1, rec}}); }, 75, before},
+      {"a run into the end", [&](auto& f) { f.WriteRunsWithin(Runs{{2, 2, rec}}); }, 75, before},
+      {"a good run and one past the end", [&](auto& f) { f.WriteRunsWithin(Runs{{1, 1, rec}, {3, 1, rec}}); }, 75,
+       before},
+      {"CheckStillHolds of the partial record", [&](auto& f) { f.CheckStillHolds(2); }, 75, before},
+      {"CheckStillHolds of a whole record", [&](auto& f) { f.CheckStillHolds(1); }, 0, before},
+  };
+  for (const Case& c : cases) {
+    dir.Write("MWORK/DATA.DAT", before);
+    platform::RecordFile f(path(), 10);
+    EXPECT_EQ(FailureOf([&] { c.write(f); }), c.number) << c.what;
+    EXPECT_EQ(dir.Read("MWORK/DATA.DAT"), c.after) << c.what;
+  }
 }
 
 TEST_F(RecordFileTest, InjectedWriteFailuresAreDiskFull) {
@@ -131,8 +163,8 @@ TEST_F(RecordFileTest, InjectedWriteFailuresAreDiskFull) {
 
   // After one more good write, the next fails; then all is well again.
   platform::faults::Inject(Op::Write, EIO, 1);
-  EXPECT_EQ(FailureOf([&] { f.WriteWithin(3, rec); }), 0);
-  EXPECT_EQ(FailureOf([&] { f.WriteWithin(1, rec); }), 57);
+  EXPECT_EQ(FailureOf([&] { f.Rewrite(3, rec); }), 0);
+  EXPECT_EQ(FailureOf([&] { f.Rewrite(1, rec); }), 57);
   EXPECT_EQ(FailureOf([&] { f.Write(1, rec); }), 0);
 
   platform::faults::Inject(Op::Sync, EIO);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "editor/editing_frame.h"
 #include "field_editor_checks.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
@@ -192,7 +193,7 @@ TEST(NameEditor, TheLastRecordOnlyTakesANameTheBoardStartsWith) {
     SCOPED_TRACE(c.typed + " on record " + std::to_string(c.record));
     RenameRig rig;
     rig.st.CurrentRecord = c.record;
-    rig.st.userFile.ReadRecord(c.record, rig.st.record);
+    editor::ReadCurrentRecord(rig.st);
     std::string index = rig.index();
     std::string name(rig.st.UserNameTable[c.record]);
     rig.Run('N', c.typed);

@@ -1,6 +1,7 @@
 // The rewrite of USERS.IDX on real boards: shared with the board's account
 // and group, written by a sysop who may not give files away, reached
-// through a symbolic link, and after a rewrite that was killed half way.
+// through the running account's own symbolic links, and after a rewrite
+// that was killed half way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include "editor/copyfile.h"
 #include "platform/errors.h"
+#include "platform/lock_file.h"
 #include "platform/replace_file.h"
 #include "support/dir_entries.h"
 #include "support/other_account.h"
@@ -104,7 +107,10 @@ TEST(IndexReplace, OwnerGroupAndModeStayWithTheBoard) {
   }
 }
 
-TEST(IndexReplace, ALinkedIndexIsRewrittenWhereTheLinkLeads) {
+// Links of the account that runs lead where it chose them to (another
+// account's are judged in link_rule_test), through the DOS path's names in
+// any case.
+TEST(IndexReplace, TheRunningAccountsLinkedIndexIsRewrittenWhereTheLinkLeads) {
   testsupport::TempDir dir;
   dir.Write("SHARED/USERS.IDX", "old index");
   fs::path mwork = dir.path() / "MWORK";
@@ -171,9 +177,14 @@ TEST(IndexReplace, LeftoversOfTheTemporaryPatternGoFirst) {
     fs::create_directories(mwork / (name + ".tmp7-0"));
     fs::create_symlink(elsewhere.path() / "victim", mwork / (name + ".tmp8-0"));
 
+    // Left a minute ago, before the lock was taken, which makes them ours.
+    for (const auto& l : leftovers)
+      fs::last_write_time(mwork / l, fs::last_write_time(mwork / l) - std::chrono::minutes(1));
+    platform::LockFile lock;
+    ASSERT_EQ(lock.Take((mwork / "TEST.LCK").string(), "test").outcome, platform::LockFileTake::Taken);
     w.write(mwork);
 
-    std::set<std::string> want = {"USERS.DAT", "USERS.IDX", "USRS.DAT", name + ".tmp7-0", name + ".tmp8-0"};
+    std::set<std::string> want = {"USERS.DAT", "USERS.IDX", "USRS.DAT", "TEST.LCK", name + ".tmp7-0", name + ".tmp8-0"};
     if (name == "USERS.IDX") want.erase("USRS.DAT");
     want.insert(others.begin(), others.end());
     EXPECT_EQ(Entries(mwork), want);
@@ -185,14 +196,17 @@ TEST(IndexReplace, ARewriteKilledHalfWayIsClearedByTheNext) {
   testsupport::TempDir dir;
   fs::path mwork = dir.path() / "MWORK";
   dir.Write("MWORK/USERS.IDX", "old index");
+  const std::string lockPath = (mwork / "TEST.LCK").string();
   // A file size limit kills the writer (SIGXFSZ) in the middle of its
-  // temporary file, as a kill or a crash would.
+  // temporary file, as a kill or a crash would, with its lock still there.
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     struct rlimit limit {4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
+      platform::LockFile lock;
+      if (lock.Take(lockPath, "test").outcome != platform::LockFileTake::Taken) _exit(2);
       platform::ReplaceFile((mwork / "USERS.IDX").string(), std::string(100000, 'n'));
     } catch (...) {
     }
@@ -201,11 +215,15 @@ TEST(IndexReplace, ARewriteKilledHalfWayIsClearedByTheNext) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not killed";
-  ASSERT_EQ(Entries(mwork).size(), 2u) << "the killed rewrite left no temporary file";
+  ASSERT_EQ(Entries(mwork).size(), 3u) << "the killed rewrite left no temporary file";
   EXPECT_EQ(dir.Read("MWORK/USERS.IDX"), "old index");
 
+  // The next run takes the killed one's lock over, and with it its
+  // leftovers, however young they are.
+  platform::LockFile lock;
+  ASSERT_EQ(lock.Take(lockPath, "test").outcome, platform::LockFileTake::TookOver);
   platform::ReplaceFile((mwork / "USERS.IDX").string(), "new index");
-  EXPECT_EQ(Entries(mwork), std::set<std::string>{"USERS.IDX"});
+  EXPECT_EQ(Entries(mwork), (std::set<std::string>{"USERS.IDX", "TEST.LCK"}));
   EXPECT_EQ(dir.Read("MWORK/USERS.IDX"), "new index");
 }
 

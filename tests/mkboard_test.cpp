@@ -126,6 +126,38 @@ TEST(MkboardTest, SameSeedGivesTheSameBytesAndAnotherSeedOtherUsers) {
   EXPECT_NE(fa["MWORK/F0007.USR"], fc["MWORK/F0007.USR"]);
 }
 
+// A seed's board is the same whatever compiler built mkboard: these texts
+// are what the demo board of seed 5 has always held (the end-to-end tests
+// walk it), each a few numbers drawn one after another.
+TEST(MkboardTest, ASeedGivesTheSameTextsWhateverBuiltTheMaker) {
+  TempDir scratch;
+  auto users = Users(MakeBoard(scratch, "board", "--users 20 --seed 5"));
+  ASSERT_EQ(users.size(), 20u);
+  struct Case {
+    size_t record;
+    const char* name;
+    const char* phone;
+    const char* born;
+    const char* firstCall;
+    const char* lastCall;
+  };
+  const Case cases[] = {
+      {1, "Sysop", "698-602-7272", "01/28/42", "08/19/94", "03-20-95 14:17"},
+      {4, "Jennifer J Torres", "398-754-3702", "01/24/51", "05/18/92", "08-07-95 10:00"},
+      {12, "John Smith", "795-633-7389", "01/15/73", "01/28/88", "04-07-95 07:27"},
+      {20, "Carol Flores", "570-630-1199", "05/26/38", "05/04/91", "11-17-95 23:17"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("record " + std::to_string(c.record));
+    const shared::UserRecord& u = users[c.record - 1];
+    EXPECT_EQ(u.FieldText(Name), c.name);
+    EXPECT_EQ(u.FieldText(PhoneNumber), c.phone);
+    EXPECT_EQ(u.FieldText(BirthDate), c.born);
+    EXPECT_EQ(u.FieldText(FirstCallDate), c.firstCall);
+    EXPECT_EQ(u.FieldText(LastCall), c.lastCall);
+  }
+}
+
 // The sizes of every per-user file follow the user count, at both ends of
 // the range the 16-bit record numbers allow.
 TEST(MkboardTest, FilesAreSizedToTheUserCount) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,18 @@ std::vector<Step> LookAroundAndTryEveryChange(const std::string& editorKeys) {
 
 enum class Way { Permissions, Immutable, ReadOnlyMount };
 
+const char* WayName(Way way) {
+  switch (way) {
+    case Way::Permissions: return "FileTheAccountMayOnlyRead";
+    case Way::Immutable: return "ImmutableFile";
+    case Way::ReadOnlyMount: return "ReadOnlyMount";
+  }
+  return "";
+}
+
+// A failing way is named in the report, not shown as the enum's bytes.
+void PrintTo(Way way, std::ostream* out) { *out << WayName(way); }
+
 class ReadOnlyBoardTest : public ::testing::TestWithParam<Way> {};
 
 TEST_P(ReadOnlyBoardTest, EverythingWorksButChangesAndNothingIsWritten) {
@@ -164,14 +177,7 @@ TEST_P(ReadOnlyBoardTest, EverythingWorksButChangesAndNothingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyBoardTest, ::testing::Values(Way::Permissions, Way::Immutable, Way::ReadOnlyMount),
-                         [](const ::testing::TestParamInfo<Way>& info) {
-                           switch (info.param) {
-                             case Way::Permissions: return "FileTheAccountMayOnlyRead";
-                             case Way::Immutable: return "ImmutableFile";
-                             case Way::ReadOnlyMount: return "ReadOnlyMount";
-                           }
-                           return "";
-                         });
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(WayName(info.param)); });
 
 // On a board that may be written, one access file that may not: the toggle
 // of that conference is turned away with the same message, and the editor

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/board_fixture.h"
+#include "support/board_run.h"
 #include "support/board_tree.h"
 #include "support/test_support.h"
 

@@ -146,6 +146,8 @@ TEST(UserFileReadRecords, NamePassUnseenDrawsOnlyTheLastCounter) {
     testsupport::EditorRig rig(users);
     editor::EditorState st(con);
     st.CommandLine = rig.st.CommandLine;
+    st.ConfigEntries = rig.st.ConfigEntries;
+    st.ConfigRead = true;
     st.UserFilePath = rig.st.UserFilePath;
     st.UserCount = rig.st.UserCount;
     st.UserNameTable.assign(st.UserCount + 1);

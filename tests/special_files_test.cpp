@@ -17,6 +17,7 @@
 #include "shared/file_tests.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
+#include "support/board_run.h"
 #include "support/board_tree.h"
 #include "support/test_support.h"
 

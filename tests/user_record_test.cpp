@@ -1,6 +1,9 @@
 // The user record's layout and text rules, and UserFile's record access.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
+#include <string>
 #include <variant>
 
 #include "platform/errors.h"
@@ -263,9 +266,10 @@ TEST_F(UserFileTest, RecordNumberBelowOneIsError63) {
     } catch (const platform::RunTimeError& e) {
       EXPECT_EQ(e.number(), 63);
     }
-    for (int within = 0; within < 2; ++within) {
+    for (int inRun = 0; inRun < 2; ++inRun) {
       try {
-        within ? file.WriteRecordWithin(n, rec) : file.WriteRecord(n, rec);
+        const platform::RecordRun run{n, 1, rec.data()};
+        inRun ? file.WriteRunsWithin(std::span(&run, 1)) : file.WriteRecord(n, rec);
         ADD_FAILURE() << "write of record " << n << " did not fail";
       } catch (const platform::RunTimeError& e) {
         EXPECT_EQ(e.number(), 63);
@@ -289,31 +293,57 @@ TEST_F(UserFileTest, PartialTrailingRecordReadsZerosAndKeepsItsLength) {
 
   rec.Set(CallCount, 9);
   rec.data()[220] = 0x77;  // beyond what the file holds: stays unwritten
-  file.WriteRecordWithin(2, rec);
+  const platform::RecordRun run{2, 1, rec.data()};
+  file.WriteRunsWithin(std::span(&run, 1));
   std::string after = dir.Read("USERS.DAT");
   ASSERT_EQ(after.size(), 456u);
   EXPECT_EQ(after.substr(256 + 135, 2), Le(9, 2));
   EXPECT_EQ(after.substr(0, 256 + 135), bytes.substr(0, 256 + 135));
   EXPECT_EQ(after.substr(256 + 137), bytes.substr(256 + 137));
-
-  // Past the end nothing is held, so a write within the file writes nothing.
-  file.WriteRecordWithin(5, rec);
-  EXPECT_EQ(dir.Read("USERS.DAT").size(), 456u);
 }
 
-TEST_F(UserFileTest, PastTheEndReadsZerosAndAWriteExtends) {
-  dir.Write("USERS.DAT", testsupport::UserFileBytes({testsupport::MakeUser("Aa")}));
-  shared::UserFile file(path());
-  UserRecord rec = Patterned();
-  file.ReadRecord(4, rec);
-  EXPECT_EQ(rec.bytes(), UserRecord().bytes());
-  rec = testsupport::MakeUser("Dd");
-  file.WriteRecord(3, rec);
-  EXPECT_EQ(file.Length(), 3 * 256);
-  EXPECT_EQ(file.Count(), 3);
-  UserRecord back;
-  file.ReadRecord(3, back);
-  EXPECT_EQ(back.bytes(), rec.bytes());
+// Records are never added to the user file: a record that the file does
+// not hold, never or no more since another program cut it short, reads as
+// zeros and is not written (75), and the file keeps its length.
+TEST_F(UserFileTest, ARecordTheFileDoesNotHoldIsNeverWritten) {
+  struct Case {
+    const char* what;
+    int64_t cutTo;  // bytes left by the other program, after the count
+    int64_t record;
+  };
+  const Case cases[] = {
+      {"past the end from the start", 3 * 256, 5},
+      {"cut to fewer records", 1 * 256, 3},
+      {"cut inside the record", 2 * 256 + 100, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("USERS.DAT", testsupport::UserFileBytes({testsupport::MakeUser("Aa"), testsupport::MakeUser("Bb"),
+                                                        testsupport::MakeUser("Cc")}));
+    shared::UserFile file(path());
+    ASSERT_EQ(file.Count(), 3);
+    std::filesystem::resize_file(path(), static_cast<uintmax_t>(c.cutTo));
+    const std::string before = dir.Read("USERS.DAT");
+    UserRecord rec = Patterned();
+    file.ReadRecord(c.record, rec);
+    const auto at = static_cast<size_t>((c.record - 1) * 256);
+    std::string held = at < before.size() ? before.substr(at) : "";
+    held.resize(256, '\0');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data()), 256), held);
+    rec = testsupport::MakeUser("Dd");
+    for (int check = 0; check < 2; ++check) {
+      try {
+        check ? file.CheckStillHolds(c.record) : file.WriteRecord(c.record, rec);
+        ADD_FAILURE() << (check ? "the check" : "the write") << " went through";
+      } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.number(), 75);
+      }
+    }
+    EXPECT_EQ(dir.Read("USERS.DAT"), before);
+    // A record the cut file still holds is written as ever.
+    file.WriteRecord(1, rec);
+    EXPECT_EQ(dir.Read("USERS.DAT").substr(0, 256), std::string(reinterpret_cast<const char*>(rec.data()), 256));
+  }
 }
 
 }  // namespace

@@ -6,14 +6,22 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <optional>
+#include <sstream>
 
+#include "fixer/usage.h"
 #include "fixer/vaskel.h"
 #include "shared/text_rules.h"
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "shared/user_file.h"
 #include "support/board_fixture.h"
+#include "support/boardusers_run.h"
+#include "support/held_lock.h"
 #include "support/permissions.h"
 #include "support/test_support.h"
 
@@ -86,11 +94,11 @@ class VaskelTest : public ::testing::Test {
 
   // Runs the fixer as its command line would and gives its exit status.
   int Run(std::vector<std::string> args = {"C:\\DUNVIK"}) { return Run(con, args); }
-  static int Run(platform::Console& console, std::vector<std::string> args) {
+  static int Run(platform::Console& console, std::vector<std::string> args, double waitSeconds = 0) {
     std::vector<char*> argv{const_cast<char*>("vaskel")};
     for (auto& a : args) argv.push_back(a.data());
     try {
-      fixer::RunFixer(console, shared::CommandLineOf(static_cast<int>(argv.size()), argv.data()));
+      fixer::RunFixer(console, shared::CommandLineOf(static_cast<int>(argv.size()), argv.data()), waitSeconds);
     } catch (const platform::ProgramExit& e) {
       return e.status;
     }
@@ -332,6 +340,17 @@ TEST_F(VaskelTest, UnseenPassDrawsOnlyTheLastNumber) {
   EXPECT_TRUE(HasText(KeyWaitScreen(b), 13, 33, " 9 ", 15));
 }
 
+std::vector<Line> UnexpectedErrorLines(const std::string& number, const std::string& message) {
+  // The 77-character line starts in column 5, so its last "!" goes on at
+  // column 1 of the next row, as the console wraps.
+  return {{2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!", 15},
+          {3, 1, "!", 15},
+          {4, 6, "Error Code..:", 8},
+          {4, 19, number, 14},
+          {5, 6, "Error Description..: ", 9},
+          {5, 27, message, 14}};
+}
+
 TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheRepairsBefore) {
   const std::vector<int> firstBatch = {1, 3, 4, 511, 512};
   struct Case {
@@ -363,18 +382,48 @@ TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheR
     platform::faults::Inject(c.op, c.err, c.skip);
     EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1) << c.message;
     platform::faults::ClearAll();
-    ExpectOnlyLines(
-        console.screen(),
-        // The 77-character line starts in column 5, so its last "!" goes on
-        // at column 1 of the next row, as the console wraps.
-        {{2, 5, "UNEXPECTED ERROR!!! - Please Inform the Author of the Following Information!", 15},
-         {3, 1, "!", 15},
-         {4, 6, "Error Code..:", 8},
-         {4, 19, c.number, 14},
-         {5, 6, "Error Description..: ", 9},
-         {5, 27, c.message, 14}},
-        c.message);
+    ExpectOnlyLines(console.screen(), UnexpectedErrorLines(c.number, c.message), c.message);
     ExpectSameRecords(Users(), Repaired(before, c.repaired), c.message + " after " + std::to_string(c.skip));
+  }
+}
+
+// Another program cuts the user file short while the pass is in its second
+// batch. The records it no longer holds read as zeros, counts below 1 that
+// look due for a repair: written, they would make the file grow again. The
+// batch that meets the new end ends the pass on the unexpected-error screen
+// with none of its repairs written; the batches before keep theirs.
+TEST_F(VaskelTest, AFileCutShortDuringThePassIsNotWrittenPastItsEnd) {
+  class Cutting : public FixerBackend {
+   public:
+    std::function<void()> cut;
+    void Changed(const Screen& s) override {
+      FixerBackend::Changed(s);
+      if (cut && !counters.empty() && counters.back() == "600") std::exchange(cut, nullptr)();
+    }
+  };
+  struct Case {
+    int64_t cutTo;  // records left
+    std::vector<int> repaired;
+  };
+  const Case cases[] = {
+      // The second batch's run [513, 514] ends past the new end.
+      {513, {1, 3, 4, 511, 512}},
+      // The second batch is held whole; the third reads zeros past 1050.
+      {1050, {1, 3, 4, 511, 512, 513, 514}},
+  };
+  const std::string before = BatchedUsers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cutTo);
+    WriteUsers(before);
+    Cutting b;
+    b.cut = [&] { std::filesystem::resize_file(root.path() / "DUNVIK/MWORK/USERS.DAT", c.cutTo * 256); };
+    platform::Console console(b, platform::EndOfInput::PressEnter);
+    b.Type("x");
+    EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1);
+    EXPECT_FALSE(b.cut) << "the file was never cut";
+    ExpectOnlyLines(console.screen(), UnexpectedErrorLines(" 75 ", "Path/File access error"), "cut");
+    EXPECT_EQ(b.pendingKeys(), 1u);
+    ExpectSameRecords(Users(), Repaired(before, c.repaired).substr(0, c.cutTo * 256), "cut");
   }
 }
 
@@ -440,6 +489,149 @@ TEST_F(VaskelTest, AUserFileInUseIsLeftAlone) {
   // Once the other program is gone, the fixer runs.
   EXPECT_EQ(Run(), 0);
   ExpectSameRecords(Users(), Repaired(before, kRepaired), "after");
+}
+
+// The lock is the run's, not only the pass's: a second fixer started while
+// the first waits on its key after the summary finds the board in use and
+// writes nothing; once the first has ended, the board is free.
+TEST_F(VaskelTest, TheLockIsHeldUntilTheProgramEnds) {
+  class Waiting : public FixerBackend {
+   public:
+    std::function<void()> atKey;
+    int NextChar() override {
+      if (atKey) std::exchange(atKey, nullptr)();
+      return FixerBackend::NextChar();
+    }
+  };
+  WriteUsers({MakeUser("One", 0), MakeUser("Two", 4)});
+  Waiting first;
+  platform::Console console(first, platform::EndOfInput::PressEnter);
+  FixerBackend second;
+  platform::Console secondConsole(second, platform::EndOfInput::PressEnter);
+  second.Type("x");
+  int secondStatus = -1;
+  std::string atTheWait;
+  bool lockFileAtTheWait = false;
+  first.atKey = [&] {
+    atTheWait = Users();
+    lockFileAtTheWait = root.Exists("DUNVIK/MWORK/CORBIEL.LCK");
+    secondStatus = Run(secondConsole, {"C:\\DUNVIK"});
+  };
+  first.Type("x");
+  EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 0);
+  EXPECT_FALSE(first.atKey) << "the fixer did not wait for a key";
+  EXPECT_EQ(secondStatus, 1);
+  ExpectOnlyLines(secondConsole.screen(),
+                  {{12, 20, "USERS.DAT is in use by another program.", 12}, {13, 28, "Close it and try again.", 7}},
+                  "second fixer");
+  EXPECT_EQ(Users(), atTheWait);
+  EXPECT_TRUE(lockFileAtTheWait) << "the board's lock file is the run's too";
+  EXPECT_FALSE(root.Exists("DUNVIK/MWORK/CORBIEL.LCK")) << "and goes at its end";
+
+  FixerBackend after;
+  platform::Console afterConsole(after, platform::EndOfInput::PressEnter);
+  EXPECT_EQ(Run(afterConsole, {"C:\\DUNVIK"}), 0);
+  EXPECT_TRUE(HasText(KeyWaitScreen(after), 13, 33, " 0 ", 15));
+}
+
+TEST_F(VaskelTest, AUserFileInUseIsWaitedForUpToTheSecondsGiven) {
+  const std::string before = BatchedUsers();
+  WriteUsers(before);
+  // The fixer's run while another program holds the board and lets it go
+  // after release seconds (never, below 0), the fixer waiting up to wait:
+  // it goes on at the release, or gives up when the wait is over.
+  auto runHeld = [&](platform::Console& console, double release, double wait) {
+    testsupport::HeldLock editor(root.str() + "/DUNVIK/MWORK/USERS.DAT", release);
+    EXPECT_TRUE(editor.held());
+    testsupport::Stopwatch watch;
+    int status = Run(console, {"C:\\DUNVIK"}, wait);
+    const double least = release < 0 ? wait : release;
+    EXPECT_GE(watch.Seconds(), least);
+    EXPECT_LT(watch.Seconds(), least + 1.2);
+    return status;
+  };
+  // Let go during the wait: the pass runs as on a free board.
+  EXPECT_EQ(runHeld(con, 0.3, 2), 0);
+  EXPECT_TRUE(HasText(KeyWaitScreen(), 13, 33, " 9 ", 15));
+  ExpectSameRecords(Users(), Repaired(before, kRepaired), "after the wait");
+  // Held past it: the screen and status of a board in use, nothing written.
+  WriteUsers(before);
+  FixerBackend b;
+  platform::Console console(b, platform::EndOfInput::PressEnter);
+  EXPECT_EQ(runHeld(console, -1, 0.4), 1);
+  ExpectOnlyLines(console.screen(),
+                  {{12, 20, "USERS.DAT is in use by another program.", 12}, {13, 28, "Close it and try again.", 7}},
+                  "in use");
+  EXPECT_EQ(Users(), before);
+}
+
+// --wait stands before the directory; every other command line is the
+// directory, whole, as before.
+TEST(VaskelCommandLine, WaitSecondsComeBeforeTheDirectory) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<fixer::FixerCommandLine> taken;
+    std::string said;
+  };
+  const std::string takes = "vaskel: --wait takes the seconds to wait for a board in use, from 0 to 86400";
+  const std::string tryHelp = "\nTry 'vaskel --help'.\n";
+  const Case cases[] = {
+      {{"c:\\dunvik"}, fixer::FixerCommandLine{"C:\\DUNVIK", 0}, ""},
+      {{}, fixer::FixerCommandLine{"", 0}, ""},
+      {{"--wait", "30", "c:\\dunvik"}, fixer::FixerCommandLine{"C:\\DUNVIK", 30}, ""},
+      {{"--wait=0.5", "/srv/bbs", "x"}, fixer::FixerCommandLine{"/SRV/BBS X", 0.5}, ""},
+      {{"--wait", "5"}, fixer::FixerCommandLine{"", 5}, ""},
+      {{"c:\\dunvik", "--wait", "5"}, fixer::FixerCommandLine{"C:\\DUNVIK --WAIT 5", 0}, ""},
+      {{"--WAIT", "5", "x"}, fixer::FixerCommandLine{"--WAIT 5 X", 0}, ""},
+      {{"--waitx", "x"}, fixer::FixerCommandLine{"--WAITX X", 0}, ""},
+      {{"--wait"}, std::nullopt, takes + tryHelp},
+      {{"--wait", "soon\x1b[2J", "c:\\dunvik"}, std::nullopt, takes + ", not \"soon\\x1b[2J\"" + tryHelp},
+      {{"--wait=", "c:\\dunvik"}, std::nullopt, takes + ", not \"\"" + tryHelp},
+      {{"--wait", "-1", "c:\\dunvik"}, std::nullopt, takes + ", not \"-1\"" + tryHelp},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::vector<char*> argv{const_cast<char*>("vaskel")};
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream err;
+    auto taken = fixer::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), err);
+    std::string what = c.args.empty() ? "(nothing)" : c.args[0];
+    ASSERT_EQ(taken.has_value(), c.taken.has_value()) << what;
+    if (taken) {
+      EXPECT_EQ(taken->mainDir, c.taken->mainDir) << what;
+      EXPECT_EQ(taken->waitSeconds, c.taken->waitSeconds) << what;
+    }
+    EXPECT_EQ(err.str(), c.said) << what;
+  }
+}
+
+// The program itself: a refused --wait is told on standard error before
+// anything is drawn; a board held past the wait ends it as a board in use.
+TEST(VaskelCommandLine, TheProgramWaitsOrRefusesItsWait) {
+  testsupport::Board board({MakeUser("One", 0)});
+  const std::string before = board.usersBytes();
+  testsupport::CommandRun refused = testsupport::RunExecutable(VASKEL_PATH, board.dir.str(), "--wait soon .");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "vaskel: --wait takes the seconds to wait for a board in use, from 0 to 86400, not \"soon\"\n"
+            "Try 'vaskel --help'.\n");
+  {
+    testsupport::HeldLock editor(board.userFile(), -1);
+    ASSERT_TRUE(editor.held());
+    testsupport::Stopwatch watch;
+    testsupport::CommandRun held = testsupport::RunExecutable(VASKEL_PATH, board.dir.str(), "--wait 0.4 .");
+    EXPECT_GE(watch.Seconds(), 0.4);
+    EXPECT_EQ(held.status, 1);
+    EXPECT_NE(held.out.find("USERS.DAT is in use by another program."), std::string::npos) << held.out;
+  }
+  EXPECT_EQ(board.usersBytes(), before);
+  testsupport::HeldLock editor(board.userFile(), 0.3);
+  ASSERT_TRUE(editor.held());
+  testsupport::CommandRun waited = testsupport::RunExecutable(VASKEL_PATH, board.dir.str(), "--wait=2 .");
+  EXPECT_EQ(waited.status, 0) << waited.out;
+  EXPECT_NE(waited.out.find("Number of Records Updated......: 1\n"), std::string::npos) << waited.out;
+  EXPECT_EQ(static_cast<uint8_t>(board.usersBytes()[135]), 1);
 }
 
 TEST_F(VaskelTest, TrailingPartialRecordIsReadWithZerosAndNeverGrows) {

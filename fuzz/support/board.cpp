@@ -13,6 +13,12 @@ shared::UserRecord SampleUser(const std::string& name, int16_t protocol) {
   return rec;
 }
 
+ChangedPaths BoardChanges() {
+  ChangedPaths changed = TakeChanges();
+  std::erase_if(changed.paths, [](const std::string& rel) { return rel.rfind(kLockFile, 0) == 0; });
+  return changed;
+}
+
 std::string UserFileBytes(const std::vector<shared::UserRecord>& users) { return boardbuilder::UserFile(users); }
 
 namespace {

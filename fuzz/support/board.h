@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/user_record.h"
+#include "support/changes.h"
 #include "support/sandbox.h"
 #include "tools/board_builder/board_builder.h"
 
@@ -24,6 +25,13 @@ inline const std::string kIndexFile = kBoardDir + boardbuilder::kIndexFile;
 inline const std::string kFileAreasFile = kBoardDir + boardbuilder::kFileAreasFile;
 inline const std::string kMsgConfsFile = kBoardDir + boardbuilder::kMsgConfsFile;
 inline const std::string kMenuFile = kBoardDir + boardbuilder::kMenuFile;
+// The editor's lock file comes with every run and goes at its end, and its
+// temporary file with it: no file of the board.
+inline const std::string kLockFile = kBoardDir + "MWORK/CORBIEL.LCK";
+
+// What changed on the board since the last look (TakeChanges), less the
+// editor's lock file.
+ChangedPaths BoardChanges();
 // The main directory and the board's MWORK as a DOS program names them.
 inline constexpr const char* kMainDirDos = "f:\\Board\\";
 inline constexpr const char* kMworkDos = "F:\\board\\mwork";

@@ -143,7 +143,7 @@ void RequireAccessToggle(bool fileKind, const std::string& before, const std::st
 
 void BoardWatch::Step(const editor::EditorState& st) {
   RequireScreenInBounds(st.con.screen());
-  ChangedPaths changed = TakeChanges();
+  ChangedPaths changed = BoardChanges();
   if (!changed.none()) {
     Files now = last_;
     Refresh(now, changed);

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "support/checks.h"
-#include "support/read_cache.h"
 #include "support/sandbox.h"
 
 namespace fs = std::filesystem;
@@ -33,15 +32,7 @@ class Watcher {
     WatchAll();
   }
 
-  // Reads what the kernel reports. While the process has made no call that
-  // can change a file, there is nothing to read, and the read is left out
-  // unless `always`; then an event the calls did not announce is a change
-  // made past them, which the read cache would answer stale.
-  void Poll(bool always) {
-    uint64_t writes = WritesSeen();
-    if (!always && writes == writesAtPoll_) return;
-    bool announced = writes != writesAtPoll_;
-    writesAtPoll_ = writes;
+  void Poll() {
     ChangedPaths got;
     char* buf = buffer_;
     for (;;) {
@@ -70,7 +61,6 @@ class Watcher {
         got.paths.insert(dir->second.empty() ? std::string(e->name) : dir->second + "/" + e->name);
       }
     }
-    Require(announced || got.none(), "a file of the sandbox changed past the calls the fuzz target sees");
     // A new directory is watched before anyone rereads the sandbox for
     // this report, so nothing written into it afterwards goes unseen.
     if (got.all) WatchAll();
@@ -79,17 +69,16 @@ class Watcher {
   }
 
   ChangedPaths Take() {
-    Poll(false);
+    Poll();
     return std::exchange(pending_, {});
   }
   ChangedPaths SinceForget() {
-    Poll(true);
+    Poll();
     return sinceForget_;
   }
   void Forget() {
     // A directory made or removed since is reported here, and watched.
-    // The sandbox code announced what it has just written.
-    Poll(true);
+    Poll();
     pending_ = {};
     sinceForget_ = {};
   }
@@ -112,7 +101,6 @@ class Watcher {
   std::map<int, std::string> dirs_;
   ChangedPaths pending_;
   ChangedPaths sinceForget_;
-  uint64_t writesAtPoll_ = 0;
 };
 
 Watcher& TheWatcher() {

@@ -1,11 +1,13 @@
 #include "support/key_run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "support/board.h"
 #include "support/board_rules.h"
-#include "support/changes.h"
 #include "support/checks.h"
 
 namespace fuzzsupport {
@@ -47,7 +49,7 @@ const StartedEditor& StartedOn(const Files& board, const std::string& commandLin
   StartedEditor editor = StartOnce(commandLine);
   // Judged here, since no key-stream run sees it: the backup is there
   // already, so start-up has nothing to write.
-  Require(TakeChanges().none(), "start-up changed the board's files");
+  Require(BoardChanges().none(), "start-up changed the board's files");
   auto& slot = (*known)[commandLine];
   slot = {std::move(view), std::move(editor)};
   return slot.editor;
@@ -73,6 +75,7 @@ SessionEnd CheckedKeyRun(const Files& board, uint8_t flags, std::string_view key
       if (was == board.end() || was->second != bytes) std::fprintf(stderr, "  changed: %s\n", rel.c_str());
     }
   }
+  Require(::access((SandboxDir() + "/" + kLockFile).c_str(), F_OK) != 0, "the editor's lock file outlived its run");
   Require(end.runTimeError == 0, "a run-time error reached the top on a sound board");
   Require(end.reachedRecordScreen, "a sound board did not reach the record screen");
   return end;

@@ -14,7 +14,6 @@
 
 #include "support/changes.h"
 #include "support/checks.h"
-#include "support/read_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -73,15 +72,6 @@ void RemoveSandbox() {
   fs::remove_all(*gSandbox, ec);
 }
 
-// WriteFile without telling the read cache, for a caller that has.
-void WriteBytes(const std::string& rel, std::string_view bytes) {
-  fs::path p = fs::path(SandboxDir()) / rel;
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Require(static_cast<bool>(out), "cannot write a sandbox file");
-}
-
 }  // namespace
 
 const std::string& SandboxDir() {
@@ -89,20 +79,12 @@ const std::string& SandboxDir() {
   return dir;
 }
 
-const std::string* SandboxDirIfMade() { return gSandbox; }
-
-// Targets without the read cache have nothing to drop, and nothing that
-// counts their writes.
-__attribute__((weak)) void DropCachedReads() {}
-__attribute__((weak)) void DropCachedReadsOf(const std::string&) {}
-__attribute__((weak)) uint64_t WritesSeen() {
-  static uint64_t calls = 0;
-  return ++calls;
-}
-
 void WriteFile(const std::string& rel, std::string_view bytes) {
-  DropCachedReadsOf(rel);
-  WriteBytes(rel, bytes);
+  fs::path p = fs::path(SandboxDir()) / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Require(static_cast<bool>(out), "cannot write a sandbox file");
 }
 
 std::optional<std::string> ReadFile(const std::string& rel) {
@@ -150,9 +132,8 @@ void ResetTo(const Files& files) {
   fs::path root = SandboxDir();
   ChangedPaths changed = SinceForget();
   if (!written || changed.all) {
-    // The read cache drops all it holds below, once.
     for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-    for (const auto& [rel, bytes] : files) WriteBytes(rel, bytes);
+    for (const auto& [rel, bytes] : files) WriteFile(rel, bytes);
   } else {
     std::set<std::string> redo = std::move(changed.paths);
     for (const auto& [rel, bytes] : *written) {
@@ -165,11 +146,10 @@ void ResetTo(const Files& files) {
       // Removed first: whatever stands there now (a link, a pipe) is not
       // written through.
       std::error_code ec;
-      DropCachedReadsOf(rel);
       fs::remove(root / rel, ec);
       auto want = files.find(rel);
       if (want != files.end()) {
-        WriteBytes(rel, want->second);
+        WriteFile(rel, want->second);
         (*written)[rel] = want->second;
         continue;
       }
@@ -185,7 +165,6 @@ void ResetTo(const Files& files) {
   }
   if (!written) written = new Files;
   *written = files;
-  DropCachedReads();
   ForgetChanges();
 }
 

@@ -17,8 +17,6 @@ struct ChangedPaths;
 
 // Host path of the sandbox, without a trailing "/".
 const std::string& SandboxDir();
-// The same once it is made, before that none: for code that must not make it.
-const std::string* SandboxDirIfMade();
 
 // Files by their path under the sandbox ("Board/MWORK/USERS.DAT").
 using Files = std::map<std::string, std::string, PathLess>;

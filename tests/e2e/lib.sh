@@ -57,8 +57,11 @@ e2e_start() {
   E2E_SERVERS=$((E2E_SERVERS + 1))
   E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_SERVERS"
   rm -f "$E2E_TMP/status"
+  # The screens are read back as UTF-8, and a program draws its box and
+  # arrow characters so only in a UTF-8 locale; the caller's may be none
+  # (a new machine, cron).
   e2e_tmux new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    env TERM=xterm-256color bash -c \
+    env TERM=xterm-256color LC_ALL=C.UTF-8 bash -c \
     'cd -- "$1" || exit 1; st=$2; shift 2; "$@"; echo $? >"$st.part"; mv "$st.part" "$st"; exec sleep 86400' \
     e2e "$dir" "$E2E_TMP/status" "$@"
   local size

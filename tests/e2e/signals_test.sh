@@ -118,7 +118,9 @@ check_records() {
 # it landed. Whatever the delay, the terminal and the file must be sound.
 for sig in TERM HUP INT; do
   caught=
-  for delay in 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.13 0.17 0.22 0.3 0.4 0.5 0.7 1; do
+  # The start-up's time varies from run to run, so a ladder can step over
+  # the pass; it is climbed again, up to three times, before that counts.
+  for delay in $(for round in 1 2 3; do echo 0.01 0.015 0.02 0.025 0.03 0.04 0.05 0.06 0.08 0.1 0.13 0.17 0.22 0.3 0.4 0.5 0.7 1; done); do
     cp "$E2E_TMP/pristine.dat" "$users"
     start_noting "$big" timeout --foreground --preserve-status -s "$sig" "$delay" "$E2E_BUILD/vaskel" "$big"
     expect_ended_by "$sig" "after ${delay}s of vaskel"

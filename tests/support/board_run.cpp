@@ -1,5 +1,7 @@
 #include "support/board_run.h"
 
+#include <gtest/gtest.h>
+
 #include "editor/startup.h"
 #include "platform/fault_injection.h"
 #include "support/test_support.h"
@@ -15,7 +17,10 @@ Files Snapshot(const fs::path& root) {
   return out;
 }
 
-EditorRun::EditorRun(const fs::path& dir, const std::string& keys, const std::function<void(int)>& onKey,
+EditorRun::EditorRun(const fs::path& dir, std::string_view keys, const std::string& commandLine)
+    : EditorRun(dir, keys, std::function<void(int)>{}, commandLine) {}
+
+EditorRun::EditorRun(const fs::path& dir, std::string_view keys, const std::function<void(int)>& onKey,
                      const std::string& commandLine) {
   backend.Type(keys);
   backend.onKey = onKey;
@@ -24,9 +29,16 @@ EditorRun::EditorRun(const fs::path& dir, const std::string& keys, const std::fu
   platform::faults::ClearAll();
 }
 
-EditorRun::EditorRun(const fs::path& dir, const std::string& keys, size_t at, const std::function<void()>& act)
+EditorRun::EditorRun(const fs::path& dir, std::string_view keys, size_t at, const std::function<void()>& act)
     : EditorRun(dir, keys, [at, act](int n) {
         if (static_cast<size_t>(n) == at && act) act();
       }) {}
+
+const platform::Screen& EditorRun::lastKeyScreen() const {
+  for (auto it = backend.waits().rbegin(); it != backend.waits().rend(); ++it)
+    if (it->kind == platform::ScriptedBackend::Wait::Key) return it->screen;
+  ADD_FAILURE() << "the editor never waited for a key";
+  return con.screen();
+}
 
 }  // namespace testsupport

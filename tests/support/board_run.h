@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "support/editor_rig.h"
@@ -19,18 +20,22 @@ using Files = std::map<std::string, std::string>;
 Files Snapshot(const std::filesystem::path& root);
 
 // The editor's whole run in dir (where CORBIEL.CFG is), the keys typed one
-// after another. onKey runs just before each key is read, with its number
-// (from 0); the second form runs act before key number `at` only. Injected
-// faults are cleared when the run ends.
+// after another; the session ends when they run out. onKey runs just before
+// each key is read, with its number (from 0); the third form runs act
+// before key number `at` only. Injected faults are cleared when the run
+// ends.
 struct EditorRun {
   HookedBackend backend;
   platform::Console con{backend};
   int status = -1;
 
-  EditorRun(const std::filesystem::path& dir, const std::string& keys, const std::function<void(int)>& onKey,
+  EditorRun(const std::filesystem::path& dir, std::string_view keys, const std::string& commandLine = "");
+  EditorRun(const std::filesystem::path& dir, std::string_view keys, const std::function<void(int)>& onKey,
             const std::string& commandLine = "");
-  EditorRun(const std::filesystem::path& dir, const std::string& keys, size_t at, const std::function<void()>& act);
+  EditorRun(const std::filesystem::path& dir, std::string_view keys, size_t at, const std::function<void()>& act);
   const platform::Screen& screen() const { return con.screen(); }
+  // The screen as it stood at the last wait for a key.
+  const platform::Screen& lastKeyScreen() const;
 };
 
 }  // namespace testsupport

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "editor/startup.h"
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
+#include "shared/number_format.h"
 #include "support/test_support.h"
 
 namespace testsupport {
@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 Tree TakeTree(const fs::path& root) {
   Tree out;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    std::string rel = fs::relative(it->path(), root).string();
+    // Lexically: a link is named where it stands, not where it leads.
+    std::string rel = it->path().lexically_relative(root).string();
     fs::file_status st = it->symlink_status();
     switch (st.type()) {
       case fs::file_type::regular: out[rel] = "file:" + ReadFileBytes(it->path()); break;
@@ -82,19 +83,6 @@ void Plant(const fs::path& p, Special kind) {
   if (!made) throw std::runtime_error("cannot make " + std::string(NameOf(kind)) + " at " + p.string());
 }
 
-EditorRun::EditorRun(const fs::path& dir, std::string_view keys, const std::string& commandLine) {
-  backend.Type(keys);
-  ChangeDir cd(dir);
-  status = editor::RunEditorMain(con, commandLine);
-}
-
-const platform::Screen& EditorRun::lastKeyScreen() const {
-  for (auto it = backend.waits().rbegin(); it != backend.waits().rend(); ++it)
-    if (it->kind == platform::ScriptedBackend::Wait::Key) return it->screen;
-  ADD_FAILURE() << "the editor never waited for a key";
-  return con.screen();
-}
-
 FixerRun::FixerRun(const std::string& commandLine) {
   try {
     fixer::RunFixer(con, commandLine);
@@ -114,6 +102,13 @@ ProgramRun RunReal(const fs::path& dir, const std::string& command, std::string_
   std::string cmd = "cd '" + dir.string() + "' && timeout 20 " + command + " <'" + in + "' >'" + out + "' 2>&1";
   int rc = std::system(cmd.c_str());
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadFileBytes(out)};
+}
+
+::testing::AssertionResult ShowsEditorError(const platform::Screen& s, int number, std::string_view message) {
+  if (auto r = HasText(s, 2, 1, "UNEXPECTED ERROR!! Please report the following information to the author:", 15); !r)
+    return r;
+  if (auto r = HasText(s, 3, 1, "Error Number " + shared::ConsoleNumber(number), 9); !r) return r;
+  return HasText(s, 4, 16, message, 2);
 }
 
 ::testing::AssertionResult RowShows(const platform::Screen& s, int row, std::string_view text, int fg) {

@@ -1,7 +1,8 @@
 #pragma once
 // For tests of what the programs do with the files they find: the board's
 // whole tree as it stands (special files included), files of every kind to
-// put in a board file's place, and whole runs of either program.
+// put in a board file's place, and whole runs of the fixer and of the real
+// programs (the editor's run is EditorRun, in board_run.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,18 +33,6 @@ const char* NameOf(Special kind);
 // link to /dev/null; a directory; a link to a /proc file; a UNIX socket.
 void Plant(const std::filesystem::path& p, Special kind);
 
-// The editor's whole run in dir (where CORBIEL.CFG is), the keys typed one
-// after another; the session ends when they run out.
-struct EditorRun {
-  EditorRun(const std::filesystem::path& dir, std::string_view keys, const std::string& commandLine = "");
-  platform::ScriptedBackend backend;
-  platform::Console con{backend};
-  int status = -1;
-  const platform::Screen& screen() const { return con.screen(); }
-  // The screen as it stood at the last wait for a key.
-  const platform::Screen& lastKeyScreen() const;
-};
-
 // The fixer's whole run with this command line; a key wait meets the end of
 // input as a key.
 struct FixerRun {
@@ -64,5 +53,8 @@ ProgramRun RunReal(const std::filesystem::path& dir, const std::string& command,
 
 // text stands somewhere on the row, in foreground fg on black.
 ::testing::AssertionResult RowShows(const platform::Screen& s, int row, std::string_view text, int fg);
+
+// The editor's unexpected-error screen for a run-time error and its text.
+::testing::AssertionResult ShowsEditorError(const platform::Screen& s, int number, std::string_view message);
 
 }  // namespace testsupport

@@ -20,9 +20,14 @@ CommandRun RunCommand(CommandFn command, const Board& board, const std::vector<s
 }
 
 CommandRun RunProgram(const std::string& dir, const std::string& args) {
+  return RunExecutable(BOARDUSERS_PATH, dir, args);
+}
+
+CommandRun RunExecutable(const std::string& program, const std::string& dir, const std::string& args) {
   TempDir scratch;
   std::string out = scratch.str() + "/out", err = scratch.str() + "/err";
-  std::string cmd = "cd '" + dir + "' && '" BOARDUSERS_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
+  std::string cmd =
+      "cd '" + dir + "' && '" + program + "' " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
   int raw = std::system(cmd.c_str());
   CommandRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -21,5 +21,7 @@ CommandRun RunCommand(CommandFn command, const boardusers::Board& board, const s
 
 // The real program with args (already shell-quoted), in dir.
 CommandRun RunProgram(const std::string& dir, const std::string& args);
+// The same for any of the programs, its input /dev/null.
+CommandRun RunExecutable(const std::string& program, const std::string& dir, const std::string& args);
 
 }  // namespace testsupport

@@ -4,6 +4,10 @@ namespace testsupport {
 
 EditorRig::EditorRig(const std::vector<shared::UserRecord>& users, const std::string& commandLine) : board(users) {
   st.CommandLine = commandLine;
+  // As start-up leaves them read from the board's CORBIEL.CFG.
+  st.ConfigEntries[1] = board.userFile();
+  st.ConfigEntries[2] = board.mainDir();
+  st.ConfigRead = true;
   st.UserFilePath = board.userFile();
   st.UserCount = static_cast<int16_t>(users.size());
   st.UserProtocol.assign(users.size() + 1, 0);
@@ -20,6 +24,7 @@ void EditorRig::LoadAsRecordScreen(int16_t current) {
   st.NamesLoaded = true;
   st.CurrentRecord = current;
   st.userFile.ReadRecord(current, st.record);
+  st.recordAsRead = st.record;
 }
 
 }  // namespace testsupport

@@ -47,7 +47,12 @@ void WriteFileBytes(const std::filesystem::path& p, std::string_view bytes) {
 ChangeDir::ChangeDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
   std::filesystem::current_path(dir);
 }
-ChangeDir::~ChangeDir() { std::filesystem::current_path(old_); }
+ChangeDir::~ChangeDir() {
+  // A run as another account may not go back: the tests' own directory can
+  // be closed to it (a checkout under /root), and that process ends next.
+  std::error_code ignored;
+  std::filesystem::current_path(old_, ignored);
+}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
   const char* old = std::getenv(name);

@@ -69,15 +69,31 @@ std::string TwoDigits(int n) {
   return buf;
 }
 
+// The operands of + are evaluated in no set order, and compilers differ in
+// the order they take: every number of a text is drawn in a statement of
+// its own, so that a seed gives the same board whatever compiled mkboard.
+// They are drawn last part first, the order the demo boards have always had.
+
 // A day that every month has, so no date is impossible.
 std::string Date(DemoRandom& rng, int firstYear, int lastYear, char sep) {
-  return TwoDigits(rng.Between(1, 12)) + sep + TwoDigits(rng.Between(1, 28)) + sep +
-         TwoDigits(rng.Between(firstYear, lastYear) % 100);
+  const int year = rng.Between(firstYear, lastYear) % 100;
+  const int day = rng.Between(1, 28);
+  const int month = rng.Between(1, 12);
+  return TwoDigits(month) + sep + TwoDigits(day) + sep + TwoDigits(year);
 }
 
 std::string Phone(DemoRandom& rng) {
-  return std::to_string(rng.Between(201, 989)) + "-" + std::to_string(rng.Between(200, 999)) + "-" +
-         std::to_string(rng.Between(1000, 9999));
+  const int line = rng.Between(1000, 9999);
+  const int exchange = rng.Between(200, 999);
+  const int area = rng.Between(201, 989);
+  return std::to_string(area) + "-" + std::to_string(exchange) + "-" + std::to_string(line);
+}
+
+// A last call on a day of 1995, at a minute of the day.
+std::string LastCallTime(DemoRandom& rng) {
+  const int minute = rng.Between(0, 59);
+  const int hour = rng.Between(0, 23);
+  return Date(rng, 1995, 1995, '-') + " " + TwoDigits(hour) + ":" + TwoDigits(minute);
 }
 
 std::string MakePassword(DemoRandom& rng) {
@@ -114,8 +130,7 @@ UserRecord Caller(DemoRandom& rng) {
   if (rng.Chance(3)) {
     rec.StoreText(LastCall, "");  // never completed a call
   } else {
-    rec.StoreText(LastCall, Date(rng, 1995, 1995, '-') + " " + TwoDigits(rng.Between(0, 23)) + ":" +
-                                TwoDigits(rng.Between(0, 59)));
+    rec.StoreText(LastCall, LastCallTime(rng));
   }
   rec.Set(SecurityLevel, rng.Pick(kSecurityLevels));
   int16_t calls = static_cast<int16_t>(rng.Chance(50) ? rng.Between(1, 40) : rng.Between(1, 2500));
