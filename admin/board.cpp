@@ -11,7 +11,7 @@
 #include "shared/board_lock.h"
 #include "shared/board_paths.h"
 #include "shared/errhndl.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 
 namespace boardusers {
 

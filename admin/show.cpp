@@ -14,7 +14,7 @@
 #include "platform/line_file.h"
 #include "shared/board_paths.h"
 #include "shared/errhndl.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/record_words.h"
 #include "shared/text_rules.h"
 

@@ -2,7 +2,6 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_copy.h"
-#include "shared/file_tests.h"
 
 namespace editor {
 
@@ -11,7 +10,6 @@ constexpr int16_t kEmptyName = 2;
 }
 
 int16_t CopyFile(std::string_view source, std::string_view target) {
-  shared::CriticalErrorGuard guard;
   if (source.empty() || target.empty()) return kEmptyName;
   std::string from = platform::CutName(source);
   std::string to = platform::CutName(target);

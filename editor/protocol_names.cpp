@@ -6,7 +6,7 @@
 
 #include "editor/config.h"
 #include "platform/line_file.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/number_format.h"
 #include "shared/record_words.h"
 #include "shared/screen_helpers.h"

@@ -14,7 +14,7 @@
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/conference_files.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"

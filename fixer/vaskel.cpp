@@ -11,7 +11,7 @@
 #include "platform/terminal_clock.h"
 #include "shared/board_lock.h"
 #include "shared/board_paths.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/unexpected_error_screen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/little_endian.h"
 #include "shared/number_format.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/dos_path.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "support/test_support.h"
 
 namespace {

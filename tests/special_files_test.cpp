@@ -14,7 +14,7 @@
 #include "platform/errors.h"
 #include "platform/line_file.h"
 #include "platform/record_file.h"
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 #include "shared/user_record.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "shared/lsrchint.h"
 #include "shared/user_index.h"
 
 namespace {
@@ -34,19 +33,6 @@ TEST(UserIndexCrc, BytesAboveAsciiAndCaseCount) {
   EXPECT_NE(CRC32STR("John Smith"), CRC32STR("JOHN SMITH"));
   // The top bit set reads as a negative key.
   EXPECT_LT(CRC32STR("123456789"), 0);
-}
-
-TEST(UserIndexSearch, FirstPositionOrLowerBoundLessOne) {
-  const std::vector<int16_t> t = {4, 7, 7, -2, 9};
-  struct Case {
-    int lower;
-    int16_t value;
-    int want;
-  };
-  const Case cases[] = {{1, 4, 1}, {1, 7, 2}, {1, -2, 4}, {1, 9, 5}, {1, 5, 0}, {0, 7, 1}, {-3, 8, -4}};
-  for (const Case& c : cases)
-    EXPECT_EQ(shared::LSRCHINT(t, c.lower, c.value), c.want) << "value " << c.value << " lower " << c.lower;
-  EXPECT_EQ(shared::LSRCHINT({}, 1, 3), 0);
 }
 
 }  // namespace

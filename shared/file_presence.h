@@ -1,7 +1,8 @@
 #pragma once
-// The two file tests that never fail: every problem is the answer false,
-// and the operator is never asked anything. A caller may ask instead that
-// a file the account may not read be told from a missing one.
+// Whether a file or a directory is there, asked so that the question never
+// fails: every problem is the answer false, and the operator is never asked
+// anything. A caller may ask instead that a file the account may not read
+// be told from a missing one.
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -9,19 +10,6 @@
 #include "platform/record_file.h"
 
 namespace shared {
-
-// On DOS this kept a drive that is not ready from stopping the program with
-// a question to the operator. A Linux call reports such a condition as an
-// error, so the guard has nothing to do; it marks the calls it covers.
-class CriticalErrorGuard {
- public:
-  CriticalErrorGuard() = default;
-  // Declared, not defaulted, so that a guard that does nothing still counts
-  // as used where it is put.
-  ~CriticalErrorGuard() {}
-  CriticalErrorGuard(const CriticalErrorGuard&) = delete;
-  CriticalErrorGuard& operator=(const CriticalErrorGuard&) = delete;
-};
 
 // What a test makes of a file or directory that the account may not open
 // or search. For most callers it is not there, as every other problem. For

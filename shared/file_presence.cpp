@@ -1,4 +1,4 @@
-#include "shared/file_tests.h"
+#include "shared/file_presence.h"
 
 #include "platform/dos_path.h"
 #include "platform/errors.h"
@@ -15,7 +15,6 @@ bool Answer(platform::Presence found, IfRefused refused) {
 }  // namespace
 
 bool FileExists(std::string_view path, IfRefused refused) {
-  CriticalErrorGuard guard;
   std::string name = platform::CutName(path);
   if (name.empty()) return false;
   return Answer(platform::FindReadableFile(name), refused);
@@ -27,7 +26,6 @@ std::optional<platform::RecordFile> OpenIfFileExists(std::string_view path, size
     if (!FileExists(path, refused)) return std::nullopt;
     return platform::RecordFile(path, recordSize, platform::FileAccess::ReadOnly);
   }
-  CriticalErrorGuard guard;
   if (name.empty()) return std::nullopt;
   platform::Presence found;
   auto file = platform::RecordFile::OpenForReadingIfThere(name, recordSize, &found);
@@ -36,7 +34,6 @@ std::optional<platform::RecordFile> OpenIfFileExists(std::string_view path, size
 }
 
 bool DirExists(std::string_view path, IfRefused refused) {
-  CriticalErrorGuard guard;
   std::string name = platform::CutName(path);
   if (name.empty()) return false;
   return Answer(platform::FindDirectory(name), refused);
