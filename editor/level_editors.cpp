@@ -4,9 +4,9 @@
 #include <string>
 
 #include "editor/editing_frame.h"
-#include "shared/field_choices.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_record.h"
 
 namespace editor {
@@ -34,7 +34,7 @@ ScreenAfter AskYesNo(EditorState& st, const YesNoQuestion& q) {
     st.con.Color(15, 0);
     st.con.Print(q.question, false);
     unsigned char k = ReadCapital(st);
-    const shared::Choice* chosen = shared::ChoiceOf(shared::YesNoChoices(), k);
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(q.field).choices, k);
     if (!chosen && k != 'Q') continue;
     for (int row : q.rowsCleared) shared::ClearLine(st.con, row);
     if (!chosen) return ScreenAfter::KeepScreen;
@@ -50,7 +50,7 @@ ScreenAfter AskMenu(EditorState& st, const MenuQuestion& menu) {
   shared::PrintPieces(st.con, std::span<const shared::Piece>(menu.arrow), true);
   for (;;) {
     unsigned char k = ReadCapital(st);
-    const shared::Choice* chosen = shared::ChoiceOf(menu.choices, k);
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(menu.field).choices, k);
     if (!chosen && k != 'Q') continue;
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
@@ -81,7 +81,7 @@ ScreenAfter ChatStatus(EditorState& st) {
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
     if (k == 'Q') return ScreenAfter::Redraw;
-    return StoreFlag(st, f::ChatStatus, shared::ChoiceOf(shared::ChatChoices(), k)->value);
+    return StoreFlag(st, f::ChatStatus, shared::ChoiceOf(shared::DescriptionOf(f::ChatStatus).choices, k)->value);
   }
 }
 

@@ -203,8 +203,7 @@ std::vector<RecordCommand> MakeCommands() {
                      {">uit)", 7}},
                     13,
                     {{"\xC4", 15}, {"\xC4", 9}, {">", 1}},
-                    f::HelpLevel,
-                    shared::HelpLevelChoices()}},
+                    f::HelpLevel}},
       {"I", false, true,
        Field(8, 43, "Default Ed<I>tor......: ",
              [](const S& st) { return EditorWord(st.record.Get(f::DefaultEditor)); }),
@@ -220,8 +219,7 @@ std::vector<RecordCommand> MakeCommands() {
                      {">uit?", 7}},
                     10,
                     {{"\xC4", 2}, {"\xC4", 10}, {">", 15}},
-                    f::DefaultEditor,
-                    shared::EditorChoices()}},
+                    f::DefaultEditor}},
       // The sysop's way to mend a garbled screen: clear it all and let the
       // record screen draw it anew.
       {"\xFF", false, false, std::nullopt, Command{ClearWholeScreen}},

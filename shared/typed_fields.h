@@ -13,13 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "shared/field_description.h"
 #include "shared/user_record.h"
 
 namespace shared {
-
-// The line editor's filters: any character 32 to 125, or a whole number.
-inline constexpr int kFilterText = 0;
-inline constexpr int kFilterWholeNumber = -1;
 
 // A typed answer as the checks judge it.
 struct TypedAnswer {
@@ -32,16 +29,6 @@ TypedAnswer AnswerFor(std::string_view text, bool lastRecord);
 struct AnswerCheck {
   bool (*passes)(const TypedAnswer& answer);
   std::string_view refusal;
-};
-
-// How an answer that passed its checks is stored.
-enum class AnswerStore {
-  Whole,          // its numeric value rounded into the number field
-  NameCased,      // in the board's name case, its blanks kept
-  Rename,         // name-cased as well; the index follows the new name
-  Trimmed,        // blanks removed at both ends
-  BirthDate,      // trimmed, once its findings (below) allow it
-  FirstCallDate,  // the same
 };
 
 struct TypedField {
