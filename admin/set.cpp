@@ -27,8 +27,6 @@ namespace f = shared::fields;
 struct Assignment {
   const shared::FieldDescription* field;
   std::string value;
-  const shared::TypedField* typed = nullptr;
-  bool keyed = false;
   int16_t choice = 0;  // a keyed field's value, once judged
 };
 
@@ -48,9 +46,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
       ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " + shared::FieldNames() + ")");
       return std::nullopt;
     }
-    const shared::TypedField* typed = field ? shared::TypedFieldAt(field->offset) : nullptr;
-    const bool keyed = field && IsKeyed(*field);
-    if (!typed && !keyed) {
+    if (!field || (!IsTyped(*field) && !IsKeyed(*field))) {
       ComplainOfUsage(err, "set: " + name + " cannot be set: the editor does not change it");
       return std::nullopt;
     }
@@ -59,7 +55,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
         ComplainOfUsage(err, "set: " + name + " is given twice");
         return std::nullopt;
       }
-    parsed.push_back({field, arg.substr(eq + 1), typed, keyed});
+    parsed.push_back({field, arg.substr(eq + 1)});
   }
   return parsed;
 }
@@ -67,7 +63,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
 // What the editor's line editor could not take at all: an empty answer
 // (the editor aborts), a character its filter drops, more than its field
 // holds. Nothing when the answer can be typed there.
-std::optional<std::string> Untypable(const shared::TypedField& typed, std::string_view value) {
+std::optional<std::string> Untypable(const shared::Typing& typed, std::string_view value) {
   if (value.empty()) return "an empty answer changes nothing: the editor says \"Function Aborted!\"";
   for (size_t i = 0; i < value.size(); ++i)
     if (!shared::TypableIn(typed.filter, static_cast<unsigned char>(value[i]))) {
@@ -82,12 +78,14 @@ std::optional<std::string> Untypable(const shared::TypedField& typed, std::strin
 }
 
 std::optional<std::string> JudgeTyped(const Assignment& a, bool lastRecord, const shared::Today& today) {
-  if (auto untypable = Untypable(*a.typed, a.value)) return untypable;
-  if (const shared::AnswerCheck* failed = shared::FailedCheck(*a.typed, shared::AnswerFor(a.value, lastRecord)))
+  const shared::Typing& typing = a.field->typing;
+  if (auto untypable = Untypable(typing, a.value)) return untypable;
+  const shared::TypedAnswer answer = shared::AnswerFor(a.value, lastRecord);
+  if (const shared::FieldCheck* failed = shared::FailedCheck(*a.field, answer))
     return std::string(failed->refusal);
   shared::DateFindings found;
-  if (a.typed->store == shared::AnswerStore::BirthDate) found = shared::BirthDateFindings(a.value, today);
-  if (a.typed->store == shared::AnswerStore::FirstCallDate) found = shared::FirstCallFindings(a.value, today);
+  if (typing.store == shared::AnswerStore::BirthDate) found = shared::BirthDateFindings(a.value, today);
+  if (typing.store == shared::AnswerStore::FirstCallDate) found = shared::FirstCallFindings(a.value, today);
   std::string findings;
   for (const std::string& text : shared::FindingTexts(found)) findings += (findings.empty() ? "" : " ") + text;
   if (!findings.empty()) return findings;
@@ -121,7 +119,7 @@ std::string StoredText(const Assignment& a, const shared::UserRecord& rec) {
   if (a.field->offset == f::Password.offset) return "(not shown)";
   std::string text;
   AppendValueText(text, *a.field, rec);
-  if (a.keyed) text += " (" + shared::TrimBlanks(WordOf(*a.field, a.choice)) + ")";
+  if (IsKeyed(*a.field)) text += " (" + shared::TrimBlanks(WordOf(*a.field, a.choice)) + ")";
   return IsText(*a.field) ? "\"" + text + "\"" : text;
 }
 
@@ -140,7 +138,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   // Every value first: one refused, nothing is written.
   bool refused = false;
   for (Assignment& a : sets) {
-    auto refusal = a.typed ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
+    auto refusal = IsTyped(*a.field) ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
     if (!refusal) continue;
     Complain(err, board.userFile, record, std::string(a.field->name) + "=" + shared::QuotedWhereNeeded(a.value) + ": " + *refusal);
     refused = true;
@@ -153,15 +151,16 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   const std::string shownUsers = ShownPath(board.userFile);
   for (const Assignment& a : sets) {
     std::string where = shownUsers + ": record " + std::to_string(record) + ": " + std::string(a.field->name);
-    if (a.keyed) {
+    const shared::AnswerStore store = a.field->typing.store;
+    if (IsKeyed(*a.field)) {
       changed.Set(shared::Int16Field{a.field->offset}, a.choice);
-    } else if (a.typed->store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
+    } else if (store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
       // As in the editor: another case of the same letters is no rename.
       report += where + " unchanged: the name differs only in the case of its letters\n";
       continue;
     } else {
-      shared::StoreAnswer(*a.typed, changed, a.value);
-      if (a.typed->store == shared::AnswerStore::Rename) newName = a.value;
+      shared::StoreAnswer(*a.field, changed, a.value);
+      if (store == shared::AnswerStore::Rename) newName = a.value;
     }
     report += where + " = " + StoredText(a, changed) + "\n";
   }
