@@ -59,7 +59,8 @@ ScreenAfter AskMenu(EditorState& st, const MenuQuestion& menu) {
   }
 }
 
-// The chat question echoes the choice for a second before the redraw.
+// The chat question echoes the choice's word for a second before the
+// redraw.
 ScreenAfter ChatStatus(EditorState& st) {
   for (;;) {
     shared::PrintPieces(st.con, 21, 4,
@@ -73,15 +74,15 @@ ScreenAfter ChatStatus(EditorState& st) {
                         true);
     shared::PrintPieces(st.con, 22, 6, {{kArrow, 8}}, false);
     unsigned char k = ReadCapital(st);
-    const char* echo = k == 'A' ? "Available" : k == 'U' ? "Unavailable" : k == 'Q' ? "Quit" : nullptr;
-    if (!echo) continue;
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(f::ChatStatus).choices, k);
+    if (!chosen && k != 'Q') continue;
     st.con.Color(15, 0);
-    st.con.Print(echo, true);
+    st.con.Print(chosen ? shared::TrimBlanks(chosen->word) : "Quit", true);
     shared::DELAY(st.con, 1);
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
-    if (k == 'Q') return ScreenAfter::Redraw;
-    return StoreFlag(st, f::ChatStatus, shared::ChoiceOf(shared::DescriptionOf(f::ChatStatus).choices, k)->value);
+    if (!chosen) return ScreenAfter::Redraw;
+    return StoreFlag(st, f::ChatStatus, chosen->value);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "shared/namecas2.h"
 #include "editor/navigation.h"
 #include "shared/number_format.h"
-#include "shared/record_words.h"
 #include "shared/user_fields.h"
 
 namespace editor {
@@ -37,7 +36,10 @@ ScreenItem Field(int row, int col, std::string_view label, std::string (*value)(
   return {row, col, FieldLabel(label), value};
 }
 
-std::string YesWord(int16_t flag) { return shared::YesNoWord(flag) + " "; }
+// The word the field's description gives for the value the record holds.
+std::string WordIn(const EditorState& st, shared::Int16Field field) {
+  return std::string(shared::WordOf(shared::DescriptionOf(field), st.record.Get(field)));
+}
 
 // The prompt of a typed field's editor, and what follows the answer.
 struct Asked {
@@ -76,11 +78,11 @@ std::vector<RecordCommand> MakeCommands() {
   return {
       {"*", true, true,
        ScreenItem{19, 1, FieldLabel("<*> Chat Status.....: "),
-                  [](const S& st) { return shared::ChatWord(st.record.Get(f::ChatStatus)); }},
+                  [](const S& st) { return WordIn(st, f::ChatStatus); }},
        Command{ChatStatus}},
       {"!", true, true,
        Field(6, 43,
-             "<!> Net Status........: ", [](const S& st) { return NetWord(st.record.Get(f::NetStatus)); }),
+             "<!> Net Status........: ", [](const S& st) { return WordIn(st, f::NetStatus); }),
        YesNoQuestion{"Is this User a NET poster? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::NetStatus}},
       // The record screen's own key, which never reaches the handler.
       {"}", true, false, ScreenItem{17, 40, {{"<", 7}, {"}", 15}, {">", 8}, {" Private Configuration", 3}}},
@@ -136,7 +138,7 @@ std::vector<RecordCommand> MakeCommands() {
        Typed(f::KilobytesDownloaded, nullptr,
              {"Enter Kilobytes Downloaded " ARROW, 20, 5, 51, {21}}, CounterRange(14, 5))},
       {"L", true, true,
-       Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return YesWord(st.record.Get(f::LockedOut)); }),
+       Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return WordIn(st, f::LockedOut) + " "; }),
        YesNoQuestion{"Is this User Locked Out? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::LockedOut}},
       {"M", true, true,
        Field(11, 43, "Number of <M>essages..: ",
@@ -177,7 +179,7 @@ std::vector<RecordCommand> MakeCommands() {
        Typed(f::TimeLeftToday, nullptr,
              {"Enter Time Left Today " ARROW, 20, 8, 46, {20, 21, 22}}, {{15, 9, false, 2}})},
       {"U", true, true,
-       Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return YesWord(st.record.Get(f::Deleted)); }),
+       Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return WordIn(st, f::Deleted) + " "; }),
        YesNoQuestion{"Should I mark this user for deletion? (Y/N/Q) " ARROW, 12, {21, 22, 23}, f::Deleted}},
       {"W", true, true,
        Field(10, 43, "Number of Do<W>nloads.:",
@@ -194,7 +196,7 @@ std::vector<RecordCommand> MakeCommands() {
 
       {"&", false, true,
        Field(5, 43, "<&> Help Status.......: ",
-             [](const S& st) { return HelpWord(st.record.Get(f::HelpLevel)) + " "; }),
+             [](const S& st) { return WordIn(st, f::HelpLevel) + " "; }),
        MenuQuestion{10,
                     {{"Is this user a: ", 8},
                      {"<", 7},
@@ -211,7 +213,7 @@ std::vector<RecordCommand> MakeCommands() {
                     f::HelpLevel}},
       {"I", false, true,
        Field(8, 43, "Default Ed<I>tor......: ",
-             [](const S& st) { return EditorWord(st.record.Get(f::DefaultEditor)); }),
+             [](const S& st) { return WordIn(st, f::DefaultEditor); }),
        MenuQuestion{8,
                     {{"<", 15},
                      {"F", 14},

@@ -16,7 +16,6 @@
 #include "editor/editing_frame.h"
 #include "editor/editor_state.h"
 #include "editor/screen_after.h"
-#include "shared/field_description.h"
 #include "shared/screen_helpers.h"
 #include "shared/user_record.h"
 
