@@ -51,43 +51,39 @@ struct NumberRule {
 
 // Every number field that has a range, in the record's order: the ranges
 // the record screen's editors take, and the values its questions and menus
-// write.
-const std::vector<NumberRule>& NumberRules() {
-  static const std::vector<NumberRule> rules = [] {
-    std::vector<NumberRule> all;
-    for (const shared::FieldDescription& field : shared::UserFields())
-      if (auto range = RangeOf(field))
-        all.push_back({field.words, field.offset, field.kind == shared::FieldKind::Number32, range->least,
-                       range->most});
-    return all;
-  }();
-  return rules;
+// write. Made once, before any record is judged.
+std::vector<NumberRule> MakeNumberRules() {
+  std::vector<NumberRule> all;
+  for (const shared::FieldDescription& field : shared::UserFields())
+    if (auto range = RangeOf(field))
+      all.push_back({field.words, field.offset, field.kind == shared::FieldKind::Number32, range->least,
+                     range->most});
+  return all;
 }
+const std::vector<NumberRule> kNumberRules = MakeNumberRules();
 
 // The typed texts, in the record's order: each editor's input stops one
 // short of its field, so that the end mark always fits.
-const std::vector<const shared::FieldDescription*>& EndMarkedTexts() {
-  static const std::vector<const shared::FieldDescription*> texts = [] {
-    std::vector<const shared::FieldDescription*> all;
-    for (const shared::FieldDescription& field : shared::UserFields())
-      if (IsText(field) && IsTyped(field)) all.push_back(&field);
-    return all;
-  }();
-  return texts;
+std::vector<shared::TextField> MakeEndMarkedTexts() {
+  std::vector<shared::TextField> all;
+  for (const shared::FieldDescription& field : shared::UserFields())
+    if (IsText(field) && IsTyped(field)) all.push_back(TextOf(field));
+  return all;
 }
+const std::vector<shared::TextField> kEndMarkedTexts = MakeEndMarkedTexts();
 
 std::string_view WordsOf(shared::TextField field) { return shared::DescriptionOf(field).words; }
 
 void DateFindings(shared::TextField field, const shared::UserRecord& rec, std::vector<std::string>& found) {
   const std::string_view date = rec.FieldView(field);
-  const std::string what = "the " + std::string(WordsOf(field)) + " " + Quoted(date);
+  auto what = [&] { return "the " + std::string(WordsOf(field)) + " " + Quoted(date); };
   if (date.size() != 8 || !shared::OnlyDigitsAnd(date, '/') || !shared::DateForm(date)) {
-    found.push_back(what + " is not of the form MM/DD/YY");
+    found.push_back(what() + " is not of the form MM/DD/YY");
     return;
   }
   shared::DateParts d = shared::PartsOf(date);
-  if (d.month > 12) found.push_back(what + " has month " + std::to_string(d.month));
-  if (d.day > 31) found.push_back(what + " has day " + std::to_string(d.day));
+  if (d.month > 12) found.push_back(what() + " has month " + std::to_string(d.month));
+  if (d.day > 31) found.push_back(what() + " has day " + std::to_string(d.day));
 }
 
 bool Digits(std::string_view s, std::initializer_list<size_t> at) {
@@ -113,12 +109,12 @@ bool PlainDate(std::string_view date) {
 }
 
 bool PlainlyClean(const shared::UserRecord& rec) {
-  for (const NumberRule& r : NumberRules()) {
+  for (const NumberRule& r : kNumberRules) {
     const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most) return false;
   }
-  for (const shared::FieldDescription* text : EndMarkedTexts())
-    if (rec.FieldView(TextOf(*text)).size() >= static_cast<size_t>(text->size)) return false;
+  for (const shared::TextField& text : kEndMarkedTexts)
+    if (rec.FieldView(text).size() >= static_cast<size_t>(text.size)) return false;
   return rec.FieldView(f::Name).find_first_not_of(' ') != std::string_view::npos &&
          PlainPhoneNumber(rec.FieldView(f::PhoneNumber)) && PlainDate(rec.FieldView(f::BirthDate)) &&
          PlainDate(rec.FieldView(f::FirstCallDate));
@@ -131,15 +127,15 @@ std::vector<std::string> RecordFindings(const shared::UserRecord& rec) {
 
 std::vector<std::string> FindingsByTheRules(const shared::UserRecord& rec) {
   std::vector<std::string> found;
-  for (const NumberRule& r : NumberRules()) {
+  for (const NumberRule& r : kNumberRules) {
     const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most)
       found.push_back("the " + std::string(r.words) + " is " + std::to_string(v) + ", outside " +
                       std::to_string(r.least) + " to " + std::to_string(r.most));
   }
-  for (const shared::FieldDescription* text : EndMarkedTexts())
-    if (rec.FieldView(TextOf(*text)).size() >= static_cast<size_t>(text->size))
-      found.push_back("the " + std::string(text->words) + " fills its " + std::to_string(text->size) +
+  for (const shared::TextField& text : kEndMarkedTexts)
+    if (rec.FieldView(text).size() >= static_cast<size_t>(text.size))
+      found.push_back("the " + std::string(WordsOf(text)) + " fills its " + std::to_string(text.size) +
                       " bytes with no end mark (NUL)");
   if (rec.FieldView(f::Name).find_first_not_of(' ') == std::string_view::npos)
     found.push_back("the " + std::string(WordsOf(f::Name)) + " is blank");

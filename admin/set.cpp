@@ -43,7 +43,8 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
     std::string name = arg.substr(0, eq);
     const shared::FieldDescription* field = shared::FieldNamed(name);
     if (!field && name != "record") {
-      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " + shared::FieldNames() + ")");
+      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " +
+                               shared::FieldNames() + ")");
       return std::nullopt;
     }
     if (!field || (!IsTyped(*field) && !IsKeyed(*field))) {
