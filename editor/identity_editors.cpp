@@ -8,6 +8,7 @@
 #include "shared/date_findings.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 
@@ -42,7 +43,7 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
-  return StoreTyped(st, shared::typed::Name(), answer);
+  return StoreTyped(st, shared::DescriptionOf(f::Name), answer);
 }
 
 bool ShowAddressForm(EditorState& st) {
@@ -83,7 +84,7 @@ bool OldPasswordIfAsked(EditorState& st) {
 
 ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer) {
   shared::DateFindings found = shared::BirthDateFindings(answer, TodayOf(st));
-  if (!found.any()) return StoreTyped(st, shared::typed::BirthDate(), answer);
+  if (!found.any()) return StoreTyped(st, shared::DescriptionOf(f::BirthDate), answer);
 
   // Every finding at once, each on its own row.
   if (found.badMonth) PrintFinding(st, 20, 2, shared::MonthFinding(found.month));
@@ -110,7 +111,7 @@ ScreenAfter StoreFirstCallDate(EditorState& st, const std::string& answer) {
     shared::DELAY(st.con, 4);
     shared::ClearLine(st.con, 21, 24);
   } else {
-    return StoreTyped(st, shared::typed::FirstCallDate(), answer);
+    return StoreTyped(st, shared::DescriptionOf(f::FirstCallDate), answer);
   }
   return ScreenAfter::KeepScreen;
 }

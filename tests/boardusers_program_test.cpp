@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "admin/user_fields.h"
+#include "shared/user_fields.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"
 #include "support/boardusers_run.h"
@@ -72,14 +72,14 @@ TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
       {"unlock '\x1b[31mX\t'", "boardusers: unlock: takes only --force, not \"\\x1b[31mX\\t\"" + tryHelp},
       {"list --format '\x1b[2J'", "boardusers: list: no format \"\\x1b[2J\" (table, csv, json)" + tryHelp},
       {"list --fields 'name,\x1b[2J'",
-       "boardusers: list: no field \"\\x1b[2J\" (record," + std::string(boardusers::FieldNames()) + ")" + tryHelp},
+       "boardusers: list: no field \"\\x1b[2J\" (record," + std::string(shared::FieldNames()) + ")" + tryHelp},
       {"list --where 'nam\x1b[2Je=x'", "boardusers: list: --where \"nam\\x1b[2Je=x\" is not FIELD OP VALUE with a "
-                                       "field of record," + std::string(boardusers::FieldNames()) + tryHelp},
+                                       "field of record," + std::string(shared::FieldNames()) + tryHelp},
       {"list --where 'call_count=1\r\n'",
        "boardusers: list: --where \"call_count=1\\r\\n\": call_count is a number, and \"1\\r\\n\" is none" + tryHelp},
       {"set 1 '\x1b[2J'", "boardusers: set: FIELD=VALUE expected, not \"\\x1b[2J\"" + tryHelp},
       {"set 1 '\x1b[2J=1'", "boardusers: set: no field \"\\x1b[2J\" (the fields: " +
-                                std::string(boardusers::FieldNames()) + ")" + tryHelp},
+                                std::string(shared::FieldNames()) + ")" + tryHelp},
       {"set 1 'name=a\x1b[2Jb'", file + "record 1: name=\"a\\x1b[2Jb\": the editor's field takes only the ASCII "
                                         "characters from the blank to \"}\", not \"\\x1b\"\n"},
       {"set 1 'security_level=1\r\n2'", file + "record 1: security_level=\"1\\r\\n2\": the editor's field takes "

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "admin/set.h"
-#include "admin/user_fields.h"
+#include "shared/user_fields.h"
 #include "boardusers_board.h"
 #include "field_editor_checks.h"
 #include "platform/fault_injection.h"
@@ -33,7 +33,7 @@ Outcome Set(const boardusers::Board& board, const boardusers::Args& args, std::s
 boardusers::Board BoardOf(const testsupport::Board& b) { return {b.userFile(), b.mainDir()}; }
 
 // The bytes of a field of record 2 in a user file's bytes.
-std::string FieldBytes(const std::string& users, const boardusers::UserField& field) {
+std::string FieldBytes(const std::string& users, const shared::FieldDescription& field) {
   return users.substr(static_cast<size_t>(256 + field.offset), static_cast<size_t>(field.size));
 }
 
@@ -109,7 +109,7 @@ TEST(BoardusersSet, StoresWhatTheEditorsKeysStoreAndChangesOnlyThatField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.assignment);
     const std::string name = c.assignment.substr(0, c.assignment.find('='));
-    const boardusers::UserField* field = boardusers::FieldNamed(name);
+    const shared::FieldDescription* field = shared::FieldNamed(name);
     ASSERT_NE(field, nullptr);
 
     fieldtests::FieldRig rig;
@@ -312,7 +312,7 @@ TEST(BoardusersSet, FieldsTheEditorDoesNotChangeAndMalformedCommandsAreRefused) 
       {"last_call=01/01/95 10:00", "set: last_call cannot be set: the editor does not change it"},
       {"reserved_124=00", "set: reserved_124 cannot be set: the editor does not change it"},
       {"reserved_189=00", "set: reserved_189 cannot be set: the editor does not change it"},
-      {"colour=red", "set: no field colour (the fields: " + boardusers::FieldNames() + ")"},
+      {"colour=red", "set: no field colour (the fields: " + shared::FieldNames() + ")"},
       {"security_level", "set: FIELD=VALUE expected, not \"security_level\""},
   };
   for (const auto& c : cases) {
