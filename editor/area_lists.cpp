@@ -232,7 +232,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press Any Key to See More...", 21, 8);
       CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-      key = shared::Capital(static_cast<unsigned char>(con_.ReadKeyByte()));
+      key = shared::Capital(static_cast<unsigned char>(st_.keyboard.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
@@ -318,7 +318,7 @@ void AreaList::ChangeDialog() {
   // The arrow's three lines grow brighter towards its point.
   shared::PrintPieces(con_, 22, 20, {{kLine, 8}, {kLine, 7}, {kLine, 15}, {"> ", 9}}, false);
   con_.Color(c::kTyped, 0);
-  std::string text = con_.ReadLine();
+  std::string text = st_.keyboard.ReadLine();
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);

@@ -15,8 +15,9 @@ bool IsExitScan(int scan) {
 
 class LineInput {
  public:
-  LineInput(platform::Console& con, int row, int column, int maxLength, int filter, bool masked)
-      : con_(con), row_(row), column_(column), maxLength_(maxLength), filter_(filter), masked_(masked) {}
+  LineInput(Keyboard& keyboard, int row, int column, int maxLength, int filter, bool masked)
+      : keyboard_(keyboard), con_(keyboard.console()), row_(row), column_(column), maxLength_(maxLength),
+        filter_(filter), masked_(masked) {}
 
   // Returns the key that ended the input.
   int Run(bool exitsAllowed, std::string& text) {
@@ -34,7 +35,7 @@ class LineInput {
         con_.Bell();
         beep = false;
       }
-      platform::DosKey key = con_.ReadKey();
+      platform::DosKey key = keyboard_.ReadKey();
       if (key.extended())
         exitKey = Extended(key.scan(), exitsAllowed, beep);
       else
@@ -167,6 +168,7 @@ class LineInput {
     }
   }
 
+  Keyboard& keyboard_;
   platform::Console& con_;
   int row_;
   int column_;
@@ -179,9 +181,9 @@ class LineInput {
 
 }  // namespace
 
-void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
+void BKINPUT(Keyboard& keyboard, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
              std::string& Text, bool Masked) {
-  LineInput input(con, Row, Column, MaxLength, Filter, Masked);
+  LineInput input(keyboard, Row, Column, MaxLength, Filter, Masked);
   ExitKey = input.Run(ExitKey != 0, Text);
 }
 

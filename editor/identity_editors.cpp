@@ -63,14 +63,14 @@ bool OldPasswordIfAsked(EditorState& st) {
   st.con.Locate(21, 13);
   st.con.Color(7, 0);
   st.con.Print("For Security Reasons, Enter the OLD Password FIRST \xC4\xC4> ", false);
-  st.con.ReadLine(true);
+  st.keyboard.ReadLine(true);
   st.con.Locate(21, 20);
   st.con.Color(10, 0);
   st.con.Print("Enter the OLD Password \xC4\xC4> ", true);
   st.con.Color(14, 1);
   int exitKey = 0;
   std::string old;
-  BKINPUT(st.con, 21, 47, 15, kFilterText, exitKey, old, true);
+  BKINPUT(st.keyboard, 21, 47, 15, kFilterText, exitKey, old, true);
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);

@@ -126,7 +126,7 @@ void ChangeQuestion(EditorState& st) {
                         true);
     con.ShowCursor(false);
     shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
+    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
@@ -213,7 +213,7 @@ void PrivateConfigMenu(EditorState& st) {
   for (;;) {
     ReadCurrentRecord(st);
     DrawMenu(st);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
+    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);

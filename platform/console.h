@@ -2,6 +2,7 @@
 // The console operations the programs draw and read through: a DOS text
 // console on top of a Screen model and a Backend.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,16 +48,11 @@ class Console {
 
   // The next key, whole: a character or an extended key.
   DosKey ReadKey();
-  // The keys as a reader of single characters took them from the DOS key
-  // stream: an extended key is NUL on one read and its scan code on the
-  // next, whatever reads next. Only the readers that act on each of the two
-  // read keys so (the record screen's prompt, the menus and questions that
-  // wait for a letter).
-  int ReadKeyByte();
   // The console's plain line input: echoes each character (or one "*" for
   // it when masked), Backspace erases, Enter ends it and the cursor moves to
-  // the next row.
-  std::string ReadLine(bool masked = false);
+  // the next row. It reads its keys by readKey: a program that reads the
+  // keyboard through a reader of its own has the line read through it too.
+  std::string ReadLine(const std::function<DosKey()>& readKey, bool masked = false);
 
   // Clock.
   double Timer();
@@ -79,13 +75,11 @@ class Console {
   // A cell of ch in the current colours.
   Cell InColours(uint8_t ch) const;
   std::array<Cell, kCols> BlankRow() const;
-  int NextByte();
   void ScrollUp();
 
   Backend& backend_;
   EndOfInput policy_;
   Screen screen_;
-  int pendingScan_ = -1;  // the half of an extended key ReadKeyByte still owes
   // A change held back by the backend's pace reaches the terminal before a
   // slow file operation, not after it.
   SlowOperationWatch watch_;

@@ -508,7 +508,7 @@ TEST(RecordScreenLoop, ReturningFromThePrivateMenuShowsTheCurrentRecordWithoutRe
 // NUL, which only brings the prompt back, then its scan code as a key.
 TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedraw) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown")});
-  // While the first key is read, record 1 changes in the file: a redraw
+  // Once the first key is handled, record 1 changes in the file: a redraw
   // would read and show it.
   rig.backend.onKey = [&](int n) {
     if (n != 1) return;
@@ -516,6 +516,7 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
     rig.st.userFile.WriteRecord(1, rec);
   };
   rig.backend.TypeChar('x');
+  rig.backend.TypeScan(59);  // F1: NUL, then 59, which is ";", no command either
   rig.backend.TypeScan(81);  // PgDn: NUL, then 81, which is "Q"
   try {
     editor::RecordScreen(rig.st);
