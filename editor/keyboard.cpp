@@ -13,7 +13,9 @@ int Keyboard::ReadKeyByte() {
 
 platform::DosKey Keyboard::ReadKey() {
   if (owedScan_ >= 0) return platform::DosKey::Char(static_cast<uint8_t>(std::exchange(owedScan_, -1)));
-  return con_.ReadKey();
+  platform::DosKey key = con_.ReadKey();
+  if (key == platform::DosKey::Char(kCtrlL)) return platform::DosKey::Char(kRedrawKey);
+  return key;
 }
 
 std::string Keyboard::ReadLine(bool masked) {

@@ -34,6 +34,12 @@ TEST(Keyboard, WholeKeysTheByteReadingAndTheLineInputShareOneStream) {
       {"the scan code after a taken NUL", nul + ";" + "z", "BKK", {nul, ";", "z"}, 2},
       {"the scan code to the line input", nul + "H" + "i\r", "BL", {nul, "Hi"}, 3},
       {"a NUL scan code", nul + nul + "q", "BBB", {nul, nul, "q"}, 2},
+      // Ctrl+L is character 255 to every reader; a scan code of 12 is no
+      // Ctrl+L.
+      {"Ctrl+L whole", "\x0c", "K", {"\xff"}, 1},
+      {"Ctrl+L as a byte", "\x0c", "B", {"\xff"}, 1},
+      {"Ctrl+L in the line input", "\x0c" "a\r", "L", {"\xff" "a"}, 3},
+      {"a scan code of 12", nul + "\x0c", "BB", {nul, "\x0c"}, 1},
   };
   for (const Case& c : cases) {
     platform::ScriptedBackend backend;

@@ -533,15 +533,25 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
   for (int r = 1; r <= 25; ++r) EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), r)) << "row " << r;
 }
 
+// Ctrl+L is the terminal's form of the key; 255 the DOS keyboard's. What
+// stood on the screen besides the record is gone after it.
 TEST(RecordScreenLoop, ClearScreenKeyRedrawsTheWholeRecord) {
-  EditorRig rig({Ordinary(), Odd()});
-  rig.st.UserProtocolName.Set(1, "Zmodem");
-  rig.backend.TypeChar(255);
-  rig.backend.Type("}");
-  editor::RecordScreen(rig.st);
-  auto waits = KeyWaits(rig.backend);
-  ASSERT_EQ(waits.size(), 2u);
-  ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  for (int key : {12, 255}) {
+    SCOPED_TRACE(key);
+    EditorRig rig({Ordinary(), Odd()});
+    rig.st.UserProtocolName.Set(1, "Zmodem");
+    rig.backend.onKey = [&](int n) {
+      if (n != 0) return;
+      rig.con.Locate(20, 1);
+      rig.con.Print("NOISE", false);
+    };
+    rig.backend.TypeChar(key);
+    rig.backend.Type("}");
+    editor::RecordScreen(rig.st);
+    auto waits = KeyWaits(rig.backend);
+    ASSERT_EQ(waits.size(), 2u);
+    ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  }
 }
 
 TEST(RecordScreenLoop, EscAndQuitEndTheProgramWithTheScreenCleared) {

@@ -337,7 +337,7 @@ TEST(TerminalBackend, TypedKeysBecomeWholeDosKeys) {
   auto ext = platform::DosKey::Extended;
   auto chr = platform::DosKey::Char;
   platform::DosKey expected[] = {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82),
-                                 ext(83), ext(59), ext(68), chr('a'), chr(8), chr(8), chr(9), chr(13), chr(255),
+                                 ext(83), ext(59), ext(68), chr('a'), chr(8), chr(8), chr(9), chr(13), chr(12),
                                  chr(130), /* the euro sign has no DOS code */ ext(45) /* Alt+X */,
                                  /* an unknown key is dropped */ ext(115), chr(27)};
   for (const platform::DosKey& want : expected) EXPECT_EQ(rig.backend->NextKey(), want);
