@@ -396,13 +396,13 @@ bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaLi
 bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
 
 void BlankRows(platform::Console& con, int first, int last) {
-  con.Color(con.screen().fg, 0);
+  con.Background(0);
   ClearLine(con, first, last);
 }
 
 void BlankNoneWord(platform::Console& con) {
   con.Locate(8, 38);
-  con.Color(con.screen().fg, 0);
+  con.Background(0);
   con.Print(std::string(8, ' '), false);
 }
 

@@ -45,6 +45,11 @@ void Console::Color(int fg) {
   backend_.Idle(screen_);
 }
 
+void Console::Background(int bg) {
+  screen_.bg = bg & 7;
+  backend_.Idle(screen_);
+}
+
 void Console::ScrollUp() {
   for (int r = 1; r < kRows; ++r) screen_.cells[r - 1] = screen_.cells[r];
   screen_.cells[kRows - 1] = BlankRow();

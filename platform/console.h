@@ -34,6 +34,7 @@ class Console {
   void Locate(int row, int col);
   void Color(int fg, int bg);
   void Color(int fg);  // foreground only
+  void Background(int bg);  // background only
   void Print(std::string_view text, bool lineEnd = true);
   void NewLine();
   void NextZone();  // on to the next 14-column print zone
