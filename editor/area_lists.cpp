@@ -348,7 +348,7 @@ void AreaList::ChangeDialog() {
     changed.SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     changed.SetAccess(1);
-  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed);
+  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed, con_.HooksForFiles());
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {

@@ -9,8 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/dos_key.h"
+#include "platform/file_hooks.h"
 #include "platform/screen.h"
-#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ enum class EndOfInput {
 class Console {
  public:
   explicit Console(Backend& backend, EndOfInput policy = EndOfInput::Quit)
-      : backend_(backend), policy_(policy), watch_([this] { backend_.Flush(screen_); }) {}
+      : backend_(backend), policy_(policy) {}
   // Goes on from the screen another console left, for a program that goes
   // on from a state another run made.
   Console(Backend& backend, const Screen& from, EndOfInput policy = EndOfInput::Quit) : Console(backend, policy) {
@@ -40,6 +40,10 @@ class Console {
   void NextZone();  // on to the next 14-column print zone
   // Whether drawing between waits can be seen (see Backend).
   bool ShowsChangesBetweenWaits() const { return backend_.ShowsChangesBetweenWaits(); }
+  // The file layer's hooks for a program on this console: a change held
+  // back by the backend's pace reaches the terminal before a slow file
+  // operation, not after it.
+  FileHooks HooksForFiles() { return {[this] { backend_.Flush(screen_); }}; }
   int CursorColumn() const { return screen_.col; }
   int CursorRow() const { return screen_.row; }
   void ShowCursor(bool visible);
@@ -81,9 +85,6 @@ class Console {
   Backend& backend_;
   EndOfInput policy_;
   Screen screen_;
-  // A change held back by the backend's pace reaches the terminal before a
-  // slow file operation, not after it.
-  SlowOperationWatch watch_;
   std::vector<std::string> notes_;
 };
 

@@ -281,7 +281,7 @@ TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
     rig.con->Print("Updating", false);
     rig.con->Color(7, 0);
     EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
-    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
+    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index", rig.con->HooksForFiles());
     EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
   }
   TermRig rig({.minInterval = 1});
