@@ -25,7 +25,7 @@ std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame)
   // Esc hands back what was typed as Enter does.
   int exitKey = 0;
   std::string answer;
-  BKINPUT(st.con, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
+  BKINPUT(st.keyboard, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
   st.con.Color(kAfterInput, 0);
   for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {

@@ -39,7 +39,7 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;
-  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount);
+  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount, st.con.HooksForFiles());
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
@@ -64,14 +64,14 @@ bool OldPasswordIfAsked(EditorState& st) {
   st.con.Locate(21, 13);
   st.con.Color(7, 0);
   st.con.Print("For Security Reasons, Enter the OLD Password FIRST \xC4\xC4> ", false);
-  st.con.ReadLine(true);
+  st.keyboard.ReadLine(true);
   st.con.Locate(21, 20);
   st.con.Color(10, 0);
   st.con.Print("Enter the OLD Password \xC4\xC4> ", true);
   st.con.Color(14, 1);
   int exitKey = 0;
   std::string old;
-  BKINPUT(st.con, 21, 47, 15, kFilterText, exitKey, old, true);
+  BKINPUT(st.keyboard, 21, 47, 15, kFilterText, exitKey, old, true);
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);

@@ -17,7 +17,9 @@ namespace f = shared::fields;
 
 const std::string kArrow = "\xC4\xC4> ";  // "──> " in code page 437
 
-unsigned char ReadCapital(EditorState& st) { return shared::Capital(static_cast<unsigned char>(st.con.ReadKeyByte())); }
+unsigned char ReadCapital(EditorState& st) {
+  return shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
+}
 
 ScreenAfter StoreFlag(EditorState& st, shared::Int16Field field, int16_t value) {
   st.record.Set(field, value);

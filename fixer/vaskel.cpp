@@ -55,7 +55,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir, double wa
   const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
   if (!shared::FileExists(path, shared::IfRefused::Throw)) FixerFatalError(con, kNoUserFile);
 
-  file = shared::UserFile::OpenWritableOrReadOnly(path);
+  file = shared::UserFile::OpenWritableOrReadOnly(path, con.HooksForFiles());
   // A link of another account in the user file's place is refused before
   // anything is read: the sysop should hear of it, not of a pass that
   // found nothing to do.

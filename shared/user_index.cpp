@@ -172,7 +172,8 @@ std::string EncodeIndex(std::span<const UserIndexEntry> entries) {
   return out;
 }
 
-void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount) {
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
+                      const platform::FileHooks& hooks) {
   const std::string path = JoinDosPath(directory, "USERS.IDX");
 
   name = NAMECAS2(name);
@@ -185,7 +186,7 @@ void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t rec
   std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
   // A torn last entry is no entry of ours to judge: it stays at the end.
   out.append(*bytes, read.size() * kIndexEntrySize, std::string::npos);
-  platform::ReplaceFile(path, out);
+  platform::ReplaceFile(path, out, hooks);
 }
 
 }  // namespace shared

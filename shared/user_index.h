@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_hooks.h"
+
 namespace shared {
 
 class UserFile;
@@ -46,7 +48,9 @@ std::optional<std::string> ReadIndexFile(const std::string& path);
 
 // Gives record's entry the key of the new name and rewrites the index in
 // order; directory holds USERS.IDX (the board's MWORK), userCount is the
-// number of records of the user file. name becomes NAMECAS2(name).
-void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount);
+// number of records of the user file. name becomes NAMECAS2(name). The
+// hooks run before the index is written.
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
+                      const platform::FileHooks& hooks = {});
 
 }  // namespace shared

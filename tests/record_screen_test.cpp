@@ -508,7 +508,7 @@ TEST(RecordScreenLoop, ReturningFromThePrivateMenuShowsTheCurrentRecordWithoutRe
 // NUL, which only brings the prompt back, then its scan code as a key.
 TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedraw) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown")});
-  // While the first key is read, record 1 changes in the file: a redraw
+  // Once the first key is handled, record 1 changes in the file: a redraw
   // would read and show it.
   rig.backend.onKey = [&](int n) {
     if (n != 1) return;
@@ -516,6 +516,7 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
     rig.st.userFile.WriteRecord(1, rec);
   };
   rig.backend.TypeChar('x');
+  rig.backend.TypeScan(59);  // F1: NUL, then 59, which is ";", no command either
   rig.backend.TypeScan(81);  // PgDn: NUL, then 81, which is "Q"
   try {
     editor::RecordScreen(rig.st);
@@ -532,15 +533,25 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
   for (int r = 1; r <= 25; ++r) EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), r)) << "row " << r;
 }
 
+// Ctrl+L is the terminal's form of the key; 255 the DOS keyboard's. What
+// stood on the screen besides the record is gone after it.
 TEST(RecordScreenLoop, ClearScreenKeyRedrawsTheWholeRecord) {
-  EditorRig rig({Ordinary(), Odd()});
-  rig.st.UserProtocolName.Set(1, "Zmodem");
-  rig.backend.TypeChar(255);
-  rig.backend.Type("}");
-  editor::RecordScreen(rig.st);
-  auto waits = KeyWaits(rig.backend);
-  ASSERT_EQ(waits.size(), 2u);
-  ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  for (int key : {12, 255}) {
+    SCOPED_TRACE(key);
+    EditorRig rig({Ordinary(), Odd()});
+    rig.st.UserProtocolName.Set(1, "Zmodem");
+    rig.backend.onKey = [&](int n) {
+      if (n != 0) return;
+      rig.con.Locate(20, 1);
+      rig.con.Print("NOISE", false);
+    };
+    rig.backend.TypeChar(key);
+    rig.backend.Type("}");
+    editor::RecordScreen(rig.st);
+    auto waits = KeyWaits(rig.backend);
+    ASSERT_EQ(waits.size(), 2u);
+    ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  }
 }
 
 TEST(RecordScreenLoop, EscAndQuitEndTheProgramWithTheScreenCleared) {

@@ -498,9 +498,9 @@ TEST_F(VaskelTest, TheLockIsHeldUntilTheProgramEnds) {
   class Waiting : public FixerBackend {
    public:
     std::function<void()> atKey;
-    int NextChar() override {
+    std::optional<platform::DosKey> NextKey() override {
       if (atKey) std::exchange(atKey, nullptr)();
-      return FixerBackend::NextChar();
+      return FixerBackend::NextKey();
     }
   };
   WriteUsers({MakeUser("One", 0), MakeUser("Two", 4)});
