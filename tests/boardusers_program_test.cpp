@@ -19,6 +19,11 @@ TEST(BoardusersProgramTest, HelpAndVersionAnswerWithoutABoard) {
   CommandRun help = RunProgram(empty.str(), "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("Usage: boardusers [--board DIR] [--wait SECONDS] COMMAND [ARGS]\n"), 0u);
+  // One line names every field, as --fields takes them: the shell's
+  // completion reads it.
+  const std::string fields = "\nFields: " + boardusers::FieldNames() + "\n";
+  EXPECT_NE(help.out.find(fields), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("\nFields: ", help.out.find(fields) + 1), std::string::npos) << "a second Fields line";
   CommandRun version = RunProgram(empty.str(), "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "boardusers 1.0.0\n");
