@@ -47,7 +47,7 @@ TEST(ConsoleKeys, WholeKeysAndTheByteReadingShareOneStream) {
   }
 }
 
-TEST(ConsoleKeys, AnExtendedKeyCutOffByTheEndOfInputEndsTheSession) {
+TEST(ConsoleKeys, AnExtendedKeyCutOffByEndOfInputEndsSession) {
   platform::ScriptedBackend backend;
   backend.TypeChar(0);
   platform::Console con(backend);

@@ -110,7 +110,7 @@ std::vector<Conf> Conferences(const std::string& bytes, size_t size, size_t flag
   return confs;
 }
 
-TEST(MkboardTest, SameSeedGivesTheSameBytesAndAnotherSeedOtherUsers) {
+TEST(MkboardTest, SameSeedSameBytesAnotherSeedOtherUsers) {
   TempDir scratch;
   fs::path a = MakeBoard(scratch, "a", "--users 300 --seed 7");
   fs::path b = MakeBoard(scratch, "b", "--seed 7 --users 300");

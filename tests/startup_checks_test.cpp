@@ -118,7 +118,7 @@ struct FatalCase {
   ScreenLayout layout;
 };
 
-TEST(FatalScreens, EachNumberDrawsItsScreenAndEndsWithStatusOne) {
+TEST(FatalScreens, EachNumberDrawsItsScreenAndExitsWithOne) {
   const std::vector<FatalCase> cases = {
       {1, kConfigMissing},
       {112, kWrongPath},
@@ -218,7 +218,7 @@ class StartUpFailure : public ::testing::Test {
   }
 };
 
-TEST_F(StartUpFailure, EachBrokenSetUpEndsOnItsScreenAndChangesNothing) {
+TEST_F(StartUpFailure, EachBrokenSetUpEndsOnItsScreenWritingNone) {
   const std::vector<StartCase> cases = {
       {"no configuration file", [](Board& b) { std::filesystem::remove(b.dir.path() / "CORBIEL.CFG"); },
        kConfigMissing},
