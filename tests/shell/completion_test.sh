@@ -13,14 +13,12 @@ failures=0
 complete -p boardusers | grep -q -- '-F _boardusers boardusers$' || { echo "FAIL: no completion for boardusers"; exit 1; }
 
 # complete LINE: COMPREPLY, one a line, for a Tab at the end of
-# "boardusers LINE", set up as bash sets it up (bash's own word split, at
-# its COMP_WORDBREAKS, for COMP_WORDS).
+# "boardusers LINE". The completion reads the line and the cursor, and the
+# first of COMP_WORDS for the program to ask; the build's program's path
+# stands there, as when it is typed with one.
 complete_line() {
   COMP_LINE="boardusers $1"
   COMP_POINT=${#COMP_LINE}
-  COMP_WORDS=()
-  COMP_CWORD=0
-  # The program's path stands for its name, as when it is typed with one.
   local -a words
   read -r -a words <<<"$COMP_LINE"
   words[0]=$program
