@@ -46,7 +46,9 @@ constexpr int kRow = 21, kCol = 40;
 
 class BkinputCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(BkinputCases, TextExitKeyCursorAndBells) {
+// The effect of each case's keys: the text, the exit key, the cursor and
+// the bells.
+TEST_P(BkinputCases, Effect) {
   const Case& c = GetParam();
   InputRig rig;
   for (int k : c.keys) {

@@ -19,12 +19,17 @@ TEST(BoardusersProgramTest, HelpAndVersionAnswerWithoutABoard) {
   CommandRun help = RunProgram(empty.str(), "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("Usage: boardusers [--board DIR] [--wait SECONDS] COMMAND [ARGS]\n"), 0u);
+  // One line names every field, as --fields takes them: the shell's
+  // completion reads it.
+  const std::string fields = "\nFields: " + shared::FieldNames() + "\n";
+  EXPECT_NE(help.out.find(fields), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("\nFields: ", help.out.find(fields) + 1), std::string::npos) << "a second Fields line";
   CommandRun version = RunProgram(empty.str(), "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "boardusers 1.0.0\n");
 }
 
-TEST(BoardusersProgramTest, RefusedCommandLinesExitTwoAndTouchNothing) {
+TEST(BoardusersProgramTest, RefusedLinesExitTwoAndTouchNothing) {
   Board board({MakeUser("Ann Lee")});
   Files before = Snapshot(board.dir.path());
   struct Case {
@@ -54,7 +59,7 @@ TEST(BoardusersProgramTest, RefusedCommandLinesExitTwoAndTouchNothing) {
 // What came from the command line comes back quoted, its controls shown
 // escaped: a clear-screen sequence does not clear the sysop's terminal and
 // a CR LF does not split the message into a line of its own.
-TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
+TEST(BoardusersProgramTest, InputIsEchoedWithControlsEscaped) {
   Board board({MakeUser("Ann Lee")});
   Files before = Snapshot(board.dir.path());
   const std::string file = "boardusers: " + board.userFile() + ": ";
@@ -99,7 +104,7 @@ TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
   EXPECT_EQ(Snapshot(board.dir.path()), before);
 }
 
-TEST(BoardusersProgramTest, CommandsRunOnTheBoardOfTheSettingsFileOrOfBoardDir) {
+TEST(BoardusersProgramTest, RunsOnTheSettingsBoardOrOnBoardDir) {
   Board board({MakeUser("Ann Lee"), MakeUser("Bob Ray")});
   CommandRun configured = RunProgram(board.dir.str(), "show 'bob ray'");
   EXPECT_EQ(configured.status, 0) << configured.err;
@@ -115,7 +120,7 @@ TEST(BoardusersProgramTest, CommandsRunOnTheBoardOfTheSettingsFileOrOfBoardDir) 
 
 // --board, --wait, --help and --version wherever they stand, and "--"
 // for a user whose name looks like an option.
-TEST(BoardusersProgramTest, GlobalOptionsStandAnywhereBeforeTheDoubleDash) {
+TEST(BoardusersProgramTest, GlobalOptionsGoAnywhereUntilDashes) {
   Board board({MakeUser("Ann Lee"), MakeUser("--Two Dashes"), MakeUser("-One Dash")});
   TempDir elsewhere;  // no CORBIEL.CFG: only --board names the board
   const std::string dir = "'" + board.dir.str() + "'";

@@ -147,7 +147,7 @@ void ExpectFiles(const Files& got, const std::vector<Files>& allowed, const std:
 
 const std::string kUsers = "MWORK/USERS.DAT";
 
-TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
+TEST(FaultScenarios, EditorEndsOnTheFailureAndKeepsFilesWhole) {
   auto chmodOf = [](const char* rel, fs::perms p) {
     return [rel, p](const fs::path& root) { fs::permissions(root / rel, p); };
   };
@@ -405,7 +405,7 @@ TEST(FaultScenarios, EditorOnAReallyFullDisk) {
   }
 }
 
-TEST(FaultScenarios, VaskelOnAReallyFullDiskKeepsWhatItRepaired) {
+TEST(FaultScenarios, VaskelOnARealFullDiskKeepsWhatItRepaired) {
   SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (errno " << disk.error() << ")";
   fs::path mwork = disk.root() / "DUNVIK/MWORK";

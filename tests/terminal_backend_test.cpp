@@ -153,7 +153,7 @@ TEST(TerminalBackend, CellsInTheTerminalsColours) {
 // Dark grey (DOS 8) drawn bold black is black on black on many terminals:
 // wherever the terminal shows bright colours it gets bright black, and bold
 // is left for those that have nothing better.
-TEST(TerminalBackend, BrightColoursByTheirOwnCodesWhereTheTerminalShowsThem) {
+TEST(TerminalBackend, BrightColoursByTheirCodesWhereShown) {
   struct Case {
     const char* term;
     platform::ColourMode mode;
@@ -184,7 +184,7 @@ TEST(TerminalBackend, BrightColoursByTheirOwnCodesWhereTheTerminalShowsThem) {
 
 // A terminal that names no type, an unknown one, or one whose description
 // cannot place the cursor still gets the whole screen, as an ANSI terminal.
-TEST(TerminalBackend, ATerminalWithoutAUsableDescriptionIsDrawnAsAnAnsiTerminal) {
+TEST(TerminalBackend, NoUsableDescriptionDrawsAsAnAnsiTerminal) {
   struct Case {
     const char* term;
     const char* note;
@@ -271,7 +271,7 @@ TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
 
 // A change made just after an update waits for the next one; it must not
 // wait for ever when the program prints nothing more for a while.
-TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
+TEST(TerminalBackend, HeldChangeGoesOutWhenDueOrBeforeSlowWork) {
   {
     TermRig rig({.minInterval = 3600});
     testsupport::TempDir dir;
@@ -391,7 +391,7 @@ TEST(TerminalBackend, ASmallTerminalGetsANoticeAndKeysWait) {
 
 // While the notice is up only Esc is acted on: it ends the input, as a
 // terminal that went away would, and the notice stays when the program ends.
-TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
+TEST(TerminalBackend, EscAtTheNoticeEndsInputAndLeavesIt) {
   TermRig rig({.rows = 24, .cols = 80, .typed = true});
   rig.con->Print("Record screen", false);
   rig.backend->Show(rig.con->screen());
@@ -427,7 +427,7 @@ TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
   EXPECT_EQ(sent.substr(sent.size() - notice.size()), notice);
 }
 
-TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
+TEST(TerminalBackend, LastScreenStaysAfterTerminalIsRestored) {
   TermRig rig;
   rig.con->Cls();
   rig.con->Locate(12, 18);
