@@ -43,11 +43,11 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
     std::string name = arg.substr(0, eq);
     const shared::FieldDescription* field = shared::FieldNamed(name);
     if (!field && name != "record") {
-      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " +
-                               shared::FieldNames() + ")");
+      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields it sets: " +
+                               shared::ChangeableFieldNames() + ")");
       return std::nullopt;
     }
-    if (!field || (!IsTyped(*field) && !IsKeyed(*field))) {
+    if (!field || !EditorChanges(*field)) {
       ComplainOfUsage(err, "set: " + name + " cannot be set: the editor does not change it");
       return std::nullopt;
     }

@@ -122,6 +122,8 @@ constexpr bool IsText(const FieldDescription& f) {
 }
 constexpr bool IsTyped(const FieldDescription& f) { return f.typing.maxLength > 0; }
 constexpr bool IsKeyed(const FieldDescription& f) { return !f.choices.empty(); }
+// Whether the record screen changes the field: by typing or by its keys.
+constexpr bool EditorChanges(const FieldDescription& f) { return IsTyped(f) || IsKeyed(f); }
 constexpr TextField TextOf(const FieldDescription& f) { return {f.offset, f.size}; }
 
 // The values a number field takes, as check judges a stored one.

@@ -159,14 +159,25 @@ const FieldDescription* FieldNamed(std::string_view name) {
   return nullptr;
 }
 
-std::string FieldNames() {
+namespace {
+
+std::string NamesOf(bool (*wanted)(const FieldDescription&)) {
   std::string names;
   for (const auto& field : kFields) {
+    if (!wanted(field)) continue;
     if (!names.empty()) names += ",";
     names += field.name;
   }
   return names;
 }
+
+}  // namespace
+
+std::string FieldNames() {
+  return NamesOf([](const FieldDescription&) { return true; });
+}
+
+std::string ChangeableFieldNames() { return NamesOf(EditorChanges); }
 
 const FieldDescription& DescriptionAt(int offset) {
   for (const auto& field : kFields)

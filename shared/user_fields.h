@@ -16,6 +16,8 @@ std::span<const FieldDescription> UserFields();
 const FieldDescription* FieldNamed(std::string_view name);
 // The field names, comma-separated, for a message that lists them.
 std::string FieldNames();
+// The same of the fields the record screen changes, those set takes.
+std::string ChangeableFieldNames();
 // The field that starts at a layout constant's offset.
 const FieldDescription& DescriptionAt(int offset);
 template <class LayoutField>

@@ -83,8 +83,8 @@ TEST(BoardusersProgramTest, InputIsEchoedWithControlsEscaped) {
       {"list --where 'call_count=1\r\n'",
        "boardusers: list: --where \"call_count=1\\r\\n\": call_count is a number, and \"1\\r\\n\" is none" + tryHelp},
       {"set 1 '\x1b[2J'", "boardusers: set: FIELD=VALUE expected, not \"\\x1b[2J\"" + tryHelp},
-      {"set 1 '\x1b[2J=1'", "boardusers: set: no field \"\\x1b[2J\" (the fields: " +
-                                std::string(shared::FieldNames()) + ")" + tryHelp},
+      {"set 1 '\x1b[2J=1'", "boardusers: set: no field \"\\x1b[2J\" (the fields it sets: " +
+                                shared::ChangeableFieldNames() + ")" + tryHelp},
       {"set 1 'name=a\x1b[2Jb'", file + "record 1: name=\"a\\x1b[2Jb\": the editor's field takes only the ASCII "
                                         "characters from the blank to \"}\", not \"\\x1b\"\n"},
       {"set 1 'security_level=1\r\n2'", file + "record 1: security_level=\"1\\r\\n2\": the editor's field takes "

@@ -312,7 +312,11 @@ TEST(BoardusersSet, FieldsTheEditorKeepsAndBadCommandsRefused) {
       {"last_call=01/01/95 10:00", "set: last_call cannot be set: the editor does not change it"},
       {"reserved_124=00", "set: reserved_124 cannot be set: the editor does not change it"},
       {"reserved_189=00", "set: reserved_189 cannot be set: the editor does not change it"},
-      {"colour=red", "set: no field colour (the fields: " + shared::FieldNames() + ")"},
+      // Only the fields set changes: no reserved bytes, no protocol, no last call.
+      {"colour=red", "set: no field colour (the fields it sets: name,password,address,phone_number,birth_date,"
+                     "first_call_date,security_level,call_count,time_left_today,help_level,locked_out,deleted,"
+                     "net_status,upload_count,download_count,kilobytes_uploaded,kilobytes_downloaded,"
+                     "message_count,default_editor,chat_status)"},
       {"security_level", "set: FIELD=VALUE expected, not \"security_level\""},
   };
   for (const auto& c : cases) {
