@@ -109,7 +109,7 @@ void Write(std::ostream& out, std::string_view text) { out.write(text.data(), st
 
 }  // namespace
 
-void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec) {
+void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec, Password password) {
   const auto& keys = KeysOfFields();
   out += "{\"record\":";
   AppendNumber(out, record);
@@ -128,6 +128,11 @@ void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserR
       continue;
     }
     const std::string_view value = rec.FieldView(TextOf(field));
+    if (password == Password::Masked && IsPassword(field)) {
+      // Its length only, and none of its bytes.
+      AppendJsonString(out, MaskedPassword(value));
+      continue;
+    }
     AppendJsonText(out, value);
     if (field.kind != shared::FieldKind::Text) {
       out += key.read;

@@ -11,6 +11,9 @@ namespace boardusers {
 // numbers as numbers, reserved bytes as hex, each date beside its reading,
 // and a text's every byte as hex where the text alone does not give them
 // back. The closing brace is left to the caller, which may add members.
-void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec);
+// The export is the board's backup and keeps the password; show masks it.
+enum class Password { InClear, Masked };
+void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserRecord& rec,
+                           Password password = Password::InClear);
 
 }  // namespace boardusers

@@ -30,6 +30,10 @@ bool StoredAsText(const shared::FieldDescription& field, const shared::UserRecor
   return end == std::string_view::npos || bytes.find_first_not_of(' ', end + 1) == std::string_view::npos;
 }
 
+bool IsPassword(const shared::FieldDescription& field) { return field.offset == shared::fields::Password.offset; }
+
+std::string MaskedPassword(std::string_view text) { return std::string(text.size(), '*'); }
+
 std::optional<DateRead> ReadDate(const shared::FieldDescription& field, std::string_view text) {
   auto month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
   if (!month || !day || !year) return std::nullopt;

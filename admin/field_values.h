@@ -18,6 +18,11 @@ void AppendValueText(std::string& out, const shared::FieldDescription& f, const 
 // text, one NUL, blanks to the end): then the text alone gives them back.
 bool StoredAsText(const shared::FieldDescription& f, const shared::UserRecord& rec);
 
+// Whether the field is the password, which only the export shows.
+bool IsPassword(const shared::FieldDescription& f);
+// A password as the record screen shows it: one "*" a character.
+std::string MaskedPassword(std::string_view text);
+
 // A date as the editor reads one: month, day and two-digit year from
 // characters 1-2, 4-5 and 7-8, wherever the separators stand; for the last
 // call also the hour and minute after the blank. Nothing when one of them

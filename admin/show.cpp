@@ -67,6 +67,11 @@ void AppendText(std::string& out, int64_t record, int64_t count, const shared::U
   for (size_t i = 0; i < fields.size(); ++i) {
     const shared::FieldDescription& field = fields[i];
     label(field.name);
+    if (IsPassword(field)) {
+      // As the record screen shows it: its length, never its characters.
+      out += MaskedPassword(rec.FieldView(TextOf(field))) + "\n";
+      continue;
+    }
     AppendValueText(out, field, rec);
     if (w[i]) out += " (" + *w[i] + ")";
     if (IsText(field) && !StoredAsText(field, rec)) {
@@ -79,7 +84,7 @@ void AppendText(std::string& out, int64_t record, int64_t count, const shared::U
 }
 
 void AppendJson(std::string& out, int64_t record, const shared::UserRecord& rec, const Words& w) {
-  AppendJsonUserMembers(out, record, rec);
+  AppendJsonUserMembers(out, record, rec, Password::Masked);
   out += ",\"words\":{";
   // The words of the fields' own keys first, then the protocol's.
   const auto fields = shared::UserFields();

@@ -133,3 +133,32 @@ TEST(BoardusersShowTest, BytesATextLosesAreShownBesideIt) {
 }
 
 }  // namespace
+
+// show masks the password as the record screen does, its bytes after the
+// end mark too; the export, the board's backup, keeps it as stored.
+TEST(BoardusersShowTest, ThePasswordIsMaskedButExportedInClear) {
+  shared::UserRecord rec = MakeUser("Ann Lee");
+  rec.StoreText(f::Password, "SESAME");
+  rec.data()[f::Password.offset + 9] = 'Q';  // a byte after the end mark
+  Board board({rec});
+
+  CommandRun text = RunCommand(RunShow, board, {"1"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(Line(text.out, "password"), "******");
+  CommandRun json = RunCommand(RunShow, board, {"1", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  JsonValue shown = ParseJson(json.out);
+  EXPECT_EQ(shown["password"].text(), "******");
+  EXPECT_FALSE(shown.has("password_bytes"));
+  for (const CommandRun* run : {&text, &json}) {
+    EXPECT_EQ(run->out.find("SESAME"), std::string::npos) << run->out;
+    EXPECT_EQ(run->out.find("534553414d45"), std::string::npos) << run->out;  // nor as hex
+  }
+
+  CommandRun exported = RunCommand(boardusers::RunExport, board, {"--format", "json"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const JsonValue backup = ParseJson(exported.out);
+  const JsonValue& user = backup["users"].array().at(0);
+  EXPECT_EQ(user["password"].text(), "SESAME");
+  EXPECT_TRUE(user.has("password_bytes"));
+}
