@@ -35,10 +35,14 @@ bool IsPassword(const shared::FieldDescription& field) { return field.offset == 
 std::string MaskedPassword(std::string_view text) { return std::string(text.size(), '*'); }
 
 std::optional<DateRead> ReadDate(const shared::FieldDescription& field, std::string_view text) {
+  return ReadDate(text, field.kind == shared::FieldKind::LastCall);
+}
+
+std::optional<DateRead> ReadDate(std::string_view text, bool withTime) {
   auto month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
   if (!month || !day || !year) return std::nullopt;
   DateRead read{*month, *day, *year, std::nullopt, std::nullopt};
-  if (field.kind == shared::FieldKind::LastCall) {
+  if (withTime) {
     size_t blank = text.find(' ');
     if (blank == std::string_view::npos) return std::nullopt;
     auto hour = TwoDigits(text, blank + 1), minute = TwoDigits(text, blank + 4);
@@ -47,6 +51,12 @@ std::optional<DateRead> ReadDate(const shared::FieldDescription& field, std::str
     read.minute = minute;
   }
   return read;
+}
+
+int64_t DateOrder(const DateRead& date) {
+  int64_t order = (int64_t{date.year} * 100 + date.month) * 100 + date.day;
+  if (date.hour) order = (order * 100 + *date.hour) * 100 + *date.minute;
+  return order;
 }
 
 }  // namespace boardusers

@@ -33,5 +33,11 @@ struct DateRead {
 };
 // Of the field's text up to its NUL.
 std::optional<DateRead> ReadDate(const shared::FieldDescription& f, std::string_view text);
+// The same of a text, with the time after the blank when withTime.
+std::optional<DateRead> ReadDate(std::string_view text, bool withTime);
+// The order of dates read: by the year's two digits as stored (the board
+// keeps no century, so 00 comes before 99), the month, the day, and then
+// the hour and minute where they were read.
+int64_t DateOrder(const DateRead& date);
 
 }  // namespace boardusers

@@ -6,10 +6,12 @@
 #include <span>
 
 #include "admin/board.h"
+#include "admin/choice_names.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "admin/text_output.h"
+#include "admin/user_choice.h"
 #include "admin/write_users.h"
 #include "shared/quoted_text.h"
 
@@ -81,6 +83,26 @@ std::string_view TrimmedBlanks(std::string_view s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+bool IsDate(const shared::FieldDescription& field) {
+  return field.kind == shared::FieldKind::Date || field.kind == shared::FieldKind::LastCall;
+}
+
+bool InRange(std::optional<int> v, int least, int most) { return v && *v >= least && *v <= most; }
+
+// A date on the command line: MM/DD/YY or MM-DD-YY, and for the last call
+// also with " HH:MM" after it, read as a stored date is read, and a day
+// of the calendar (month 1 to 12, day 1 to 31, the time 00:00 to 23:59).
+std::optional<DateRead> DateGiven(std::string_view value, bool lastCall) {
+  const bool withTime = lastCall && value.size() == 14;
+  if (value.size() != 8 && !withTime) return std::nullopt;
+  const char sep = value[2];
+  if ((sep != '/' && sep != '-') || value[5] != sep || (withTime && value[8] != ' ')) return std::nullopt;
+  auto date = ReadDate(value, withTime);
+  if (!date || !InRange(date->month, 1, 12) || !InRange(date->day, 1, 31)) return std::nullopt;
+  if (withTime && (!InRange(date->hour, 0, 23) || !InRange(date->minute, 0, 59))) return std::nullopt;
+  return date;
+}
+
 }  // namespace
 
 std::optional<std::vector<Column>> ParseColumns(std::string_view names, std::ostream& err) {
@@ -119,21 +141,54 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
   std::string_view value = rule.substr(at + op->text.size());
   value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
   Condition c{*column, op->op, std::string(value)};
-  if (IsNumberColumn(c.column) && c.op != CompareOp::Contains) {
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), c.number);
-    if (ec != std::errc() || end != value.data() + value.size()) {
-      ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + ": " + std::string(name) + " is a number, and " +
-                               shared::Quoted(value) + " is none");
-      return std::nullopt;
-    }
+  if (c.op == CompareOp::Contains) {
+    c.value = Lower(c.value);
+    return c;
   }
-  if (c.op == CompareOp::Contains) c.value = Lower(c.value);
+  auto refuse = [&](const std::string& why) {
+    ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + ": " + std::string(name) + " " + why);
+    return std::nullopt;
+  };
+  const shared::FieldDescription* field = c.column.field;
+  if (IsNumberColumn(c.column)) {
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), c.number);
+    if (ec == std::errc() && end == value.data() + value.size()) return c;
+    if (field && IsKeyed(*field)) {
+      if (auto choice = ChoiceNamed(*field, value)) {
+        c.number = *choice;
+        return c;
+      }
+      return refuse("takes " + ChoicesTaken(*field) + " or another whole number, and " + shared::Quoted(value) +
+                    " is none of them");
+    }
+    return refuse("is a number, and " + shared::Quoted(value) + " is none");
+  }
+  if (IsDate(*field)) {
+    const bool lastCall = field->kind == shared::FieldKind::LastCall;
+    auto date = DateGiven(value, lastCall);
+    if (!date)
+      return refuse(std::string("is a date, ") + (lastCall ? "MM-DD-YY or MM-DD-YY HH:MM" : "MM/DD/YY") + ", and " +
+                    shared::Quoted(value) + " is none");
+    c.isDate = true;
+    c.withTime = date->hour.has_value();
+    c.number = DateOrder(*date);
+    return c;
+  }
+  if (field->offset == shared::fields::Name.offset) {
+    auto sought = SoughtName(value);
+    if (!sought) return refuse("is in the board's code page, and " + shared::Quoted(value) + " has a character it has not");
+    c.value = Utf8FromCp437(*sought);
+  }
   return c;
 }
 
 bool Holds(const Condition& c, int64_t record, const shared::UserRecord& rec, std::string& cell) {
   if (IsNumberColumn(c.column) && c.op != CompareOp::Contains)
     return Compare(c.op, NumberIn(c.column, record, rec), c.number);
+  if (c.isDate) {
+    const auto stored = ReadDate(rec.FieldView(TextOf(*c.column.field)), c.withTime);
+    return stored && Compare(c.op, DateOrder(*stored), c.number);
+  }
   cell.clear();
   AppendCell(cell, c.column, record, rec, false);
   if (c.op == CompareOp::Contains) {

@@ -19,13 +19,20 @@ struct Column {
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };
 
-// FIELD OP VALUE: a number's value must be a whole number (but for ~, which
-// looks for the digits); a text is compared as the UTF-8 list shows it.
+// FIELD OP VALUE. With ~ the value is a part of the field's text as list
+// shows it (a number's digits), small and capital letters alike. With the
+// others a number's value is a whole number, or for a field set with one
+// key also what set takes for it; a date's value is a date, compared as
+// one (number holds its DateOrder), and a stored date that cannot be read
+// holds for none of them; a name's value is sought as the editor's search
+// seeks a name; another text is compared as the UTF-8 list shows it.
 struct Condition {
   Column column;
   CompareOp op;
   std::string value;
   int64_t number = 0;
+  bool isDate = false;
+  bool withTime = false;  // a last call compared by its time as well
 };
 
 // The columns of "a,b,c"; nothing, after a message, for an unknown name.

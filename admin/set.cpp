@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "admin/check.h"
+#include "admin/choice_names.h"
 #include "admin/command_line.h"
 #include "admin/field_values.h"
 #include "admin/messages.h"
@@ -97,21 +98,10 @@ std::optional<std::string> JudgeTyped(const Assignment& a, bool lastRecord, cons
 // words the record screen shows for their values, or the values
 // themselves; case does not matter.
 std::optional<std::string> JudgeKeyed(Assignment& a) {
-  std::string given = shared::Capitals(a.value);
-  std::string keys, words, values;
-  for (const shared::Choice& c : a.field->choices) {
-    std::string word = shared::TrimBlanks(c.word);
-    if (given == std::string(1, static_cast<char>(c.key)) || given == shared::Capitals(word) ||
-        given == std::to_string(c.value)) {
-      a.choice = c.value;
-      return std::nullopt;
-    }
-    std::string_view comma = keys.empty() ? "" : ", ";
-    keys += std::string(comma) + static_cast<char>(c.key);
-    words += std::string(comma) + word;
-    values += std::string(comma) + std::to_string(c.value);
-  }
-  return "takes the editor's keys " + keys + ", the words " + words + " or the values " + values;
+  const std::optional<int16_t> value = ChoiceNamed(*a.field, a.value);
+  if (!value) return "takes " + ChoicesTaken(*a.field);
+  a.choice = *value;
+  return std::nullopt;
 }
 
 // The value as the record now holds it, for the report; a password is not

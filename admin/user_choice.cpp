@@ -39,13 +39,13 @@ std::optional<Named> FindNamed(const shared::UserFile& file, std::string_view fi
         "no record " + std::string(user) + " (the file holds records 1 to " + std::to_string(count) + ")");
     return std::nullopt;
   }
-  auto bytes = Cp437FromUtf8(user);
-  if (!bytes) {
+  const std::optional<std::string> soughtName = SoughtName(user);
+  if (!soughtName) {
     Complain(err, fileName,
              "the name " + shared::Quoted(user) + " has a character the board's code page has not");
     return std::nullopt;
   }
-  std::string sought = shared::TrimBlanks(shared::NAMECAS2(*bytes));
+  const std::string& sought = *soughtName;
   Named named{{}, Utf8FromCp437(sought)};
   // Every record, not only up to the first: whether another holds the
   // name too is what a command must know.
@@ -70,6 +70,12 @@ std::string RecordList(const std::vector<int64_t>& records) {
 }
 
 }  // namespace
+
+std::optional<std::string> SoughtName(std::string_view name) {
+  auto bytes = Cp437FromUtf8(name);
+  if (!bytes) return std::nullopt;
+  return shared::TrimBlanks(shared::NAMECAS2(*bytes));
+}
 
 std::optional<int64_t> ChooseFirstUser(const shared::UserFile& file, std::string_view fileName,
                                        std::string_view user, std::ostream& err) {

@@ -4,11 +4,17 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "shared/user_file.h"
 
 namespace boardusers {
+
+// A name as the editor's search seeks it among the records' names: in the
+// board's name case, its blanks at both ends trimmed, in code page 437.
+// Nothing when it has a character the code page has not.
+std::optional<std::string> SoughtName(std::string_view name);
 
 // For a command that only reads: the record of user, a number from 1 to
 // the file's record count, or else the first record whose name is the

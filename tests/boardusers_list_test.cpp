@@ -53,7 +53,8 @@ TEST(BoardusersListTest, WhereKeepsTheUsersEveryRuleHoldsFor) {
       {{"address~dover"}, "2 5"},
       {{"address~DOVER", "security_level>100"}, "5"},
       {{"name=Ann Lee"}, "2"},
-      {{"name=ann lee"}, ""},  // = is exact; ~ is the case-blind one
+      {{"name=ann lee"}, "2"},  // sought in the board's name case, as the editor's search seeks it
+      {{"address=dover, de"}, ""},  // another text is compared as it is
       {{"name~\u00c4b"}, "4"},  // the decoded text, as list shows it
       {{"name<B"}, "2"},
       {{"security_level~25"}, "1 3"},  // ~ looks for the digits
