@@ -8,6 +8,7 @@
 #include "platform/replace_file.h"
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
+#include "shared/journal.h"
 #include "shared/namecas2.h"
 #include "shared/little_endian.h"
 #include "shared/number_format.h"
@@ -172,20 +173,61 @@ std::string EncodeIndex(std::span<const UserIndexEntry> entries) {
   return out;
 }
 
-void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount) {
+namespace {
+
+// The rename's one entry: the record and, where the board has one, the
+// index.
+void JournalRename(int16_t record, const RenamedRecord& renamed, const std::string* indexBefore,
+                   const std::string* indexAfter) {
+  Journal* journal = ActiveJournal();
+  if (!journal) return;
+  JournalEntry entry;
+  entry.kind = ChangeKind::Rename;
+  entry.record = record;
+  entry.files.push_back(RecordChange(record, renamed.before, renamed.after));
+  if (indexBefore)
+    entry.files.push_back(WholeFileChange(BoardFileKind::Index, std::string(kIndexInMain), *indexBefore, *indexAfter));
+  journal->Append(std::move(entry));
+  journal->CoverNextWrite(record, renamed.after);
+}
+
+}  // namespace
+
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
+                      const RenamedRecord* renamed) {
   const std::string path = JoinDosPath(directory, "USERS.IDX");
 
   name = NAMECAS2(name);
   int32_t crc = CRC32STR(name);
 
   std::optional<std::string> bytes = ReadIndexFile(path);
-  if (!bytes) return;
+  if (!bytes) {
+    if (renamed) JournalRename(record, *renamed, nullptr, nullptr);
+    return;
+  }
 
   std::vector<UserIndexEntry> read = DecodeIndex(*bytes);
   std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
   // A torn last entry is no entry of ours to judge: it stays at the end.
   out.append(*bytes, read.size() * kIndexEntrySize, std::string::npos);
+  if (renamed) JournalRename(record, *renamed, &*bytes, &out);
   platform::ReplaceFile(path, out);
+}
+
+void ReplaceIndexFile(const std::string& path, std::string_view bytes) {
+  if (Journal* journal = ActiveJournal()) {
+    FileChange probe;
+    probe.which = BoardFileKind::Index;
+    probe.name = std::string(kIndexInMain);
+    const std::string before = journal->files().ReadWholeNow(probe);
+    if (before != bytes) {
+      JournalEntry entry;
+      entry.kind = ChangeKind::Reindex;
+      entry.files.push_back(WholeFileChange(BoardFileKind::Index, probe.name, before, bytes));
+      journal->Append(std::move(entry));
+    }
+  }
+  platform::ReplaceFile(path, bytes);
 }
 
 }  // namespace shared

@@ -47,6 +47,18 @@ std::optional<std::string> ReadIndexFile(const std::string& path);
 // Gives record's entry the key of the new name and rewrites the index in
 // order; directory holds USERS.IDX (the board's MWORK), userCount is the
 // number of records of the user file. name becomes NAMECAS2(name).
-void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount);
+// With renamed (the record before and after the rename), the journal's
+// entry holds the index and the record together, and the record's write
+// that follows makes no entry of its own.
+struct RenamedRecord {
+  const UserRecord& before;
+  const UserRecord& after;
+};
+void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
+                      const RenamedRecord* renamed = nullptr);
+// The whole index at path replaced by bytes (a reindex), journaled.
+void ReplaceIndexFile(const std::string& path, std::string_view bytes);
+// Where the journal names the index.
+inline constexpr std::string_view kIndexInMain = "MWORK\\USERS.IDX";
 
 }  // namespace shared
