@@ -22,7 +22,7 @@ struct CommandEntry {
 constexpr CommandEntry kCommands[] = {
     {"list", RunList}, {"show", RunShow},   {"export", RunExport},
     {"set", RunSet},   {"check", RunCheck}, {"reindex", RunReindex},
-    {"unlock", RunUnlock},
+    {"unlock", RunUnlock}, {"history", RunHistory}, {"undo", RunUndo},
 };
 
 }  // namespace

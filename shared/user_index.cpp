@@ -173,6 +173,14 @@ std::string EncodeIndex(std::span<const UserIndexEntry> entries) {
   return out;
 }
 
+std::string RekeyedIndex(const std::string& bytes, int32_t crc, int16_t record, int16_t userCount) {
+  std::vector<UserIndexEntry> read = DecodeIndex(bytes);
+  std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
+  // A torn last entry is no entry of ours to judge: it stays at the end.
+  out.append(bytes, read.size() * kIndexEntrySize, std::string::npos);
+  return out;
+}
+
 namespace {
 
 // The rename's one entry: the record and, where the board has one, the
@@ -206,10 +214,7 @@ void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t rec
     return;
   }
 
-  std::vector<UserIndexEntry> read = DecodeIndex(*bytes);
-  std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
-  // A torn last entry is no entry of ours to judge: it stays at the end.
-  out.append(*bytes, read.size() * kIndexEntrySize, std::string::npos);
+  std::string out = RekeyedIndex(*bytes, crc, record, userCount);
   if (renamed) JournalRename(record, *renamed, &*bytes, &out);
   platform::ReplaceFile(path, out);
 }

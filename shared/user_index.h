@@ -47,6 +47,9 @@ std::optional<std::string> ReadIndexFile(const std::string& path);
 // Gives record's entry the key of the new name and rewrites the index in
 // order; directory holds USERS.IDX (the board's MWORK), userCount is the
 // number of records of the user file. name becomes NAMECAS2(name).
+// The index's bytes with record's entry given the key crc, in order; a
+// torn last entry stays at the end.
+std::string RekeyedIndex(const std::string& bytes, int32_t crc, int16_t record, int16_t userCount);
 // With renamed (the record before and after the rename), the journal's
 // entry holds the index and the record together, and the record's write
 // that follows makes no entry of its own.
