@@ -224,11 +224,13 @@ uint64_t Journal::Append(JournalEntry entry) {
   const auto bound = static_cast<size_t>(JournalSizeBound());
   if (end + bytes.size() > bound && !kept_.empty()) {
     // The oldest whole entries go, and the rest is written anew by the
-    // whole-file replace: a crash leaves the old journal or the new.
+    // whole-file replace: a crash leaves the old journal or the new. They
+    // go down to three quarters of the bound, so that a full journal is
+    // written anew once a quarter of its size, not at every entry.
     const std::string old = file_.ReadAll();
     size_t first = 0;
     size_t size = header_.size() + (end - kept_.front().at) + bytes.size();
-    while (first < kept_.size() && size > bound) size -= kept_[first++].length;
+    while (first < kept_.size() && size > bound / 4 * 3) size -= kept_[first++].length;
     std::string rewritten = header_;
     const size_t from = first < kept_.size() ? kept_[first].at : end;
     rewritten.append(old, from, end - from);

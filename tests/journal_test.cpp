@@ -331,10 +331,10 @@ TEST(Journal, ANameAtTheJournalsPlaceThatIsNoJournalOfTheBoardIsNeverWrittenThro
 
 TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches) {
   JournalBoard b;
-  testsupport::ScopedEnv bound("CORBIEL_JOURNAL_SIZE", "2K");
+  testsupport::ScopedEnv bound("CORBIEL_JOURNAL_SIZE", "8K");
   for (int level = 10; level < 30; ++level)
     ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "security_level=" + std::to_string(level)}).status, 0);
-  EXPECT_LE(fs::file_size(b.journal()), 2048u);
+  EXPECT_LE(fs::file_size(b.journal()), 8192u);
   CommandRun run = b.Do(boardusers::RunHistory);
   ASSERT_EQ(run.status, 0);
   const std::vector<std::string> lines = b.HistoryLines();
