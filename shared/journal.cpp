@@ -209,8 +209,10 @@ uint64_t Journal::Append(JournalEntry entry) {
   if (state_ != State::Open) return 0;
   size_t end = validEnd_;
   // The last entry's change never reached the files (a crash, or a write
-  // that failed after it): it is no change, and goes.
-  if (!kept_.empty() && ReachOf(kept_.back().entry, files_) == Reach::NotMade) {
+  // that failed after it): it is no change, and goes. Only an entry found
+  // in the file is in doubt: after one of this run's own, the run went on
+  // only because its write was made (a failed write ends the command).
+  if (!kept_.empty() && !lastIsOurs_ && ReachOf(kept_.back().entry, files_) == Reach::NotMade) {
     end = kept_.back().at;
     kept_.pop_back();
     validEnd_ = end;
@@ -256,6 +258,7 @@ uint64_t Journal::Append(JournalEntry entry) {
   validEnd_ = end + bytes.size();
   fileLength_ = static_cast<int64_t>(validEnd_);
   lastId_ = kept_.back().entry.id;
+  lastIsOurs_ = true;
   return lastId_;
 }
 

@@ -115,6 +115,7 @@ class Journal {
   size_t validEnd_ = 0;
   int64_t fileLength_ = 0;
   uint64_t lastId_ = 0;
+  bool lastIsOurs_ = false;
   std::optional<std::pair<int64_t, std::string>> covered_;
 };
 

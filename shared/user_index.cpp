@@ -19,18 +19,25 @@ namespace shared {
 
 namespace {
 
-// The CRC-32 table of zlib, PNG and ZIP (reflected polynomial 0xEDB88320),
-// built once at compile time.
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> t{};
+// The CRC-32 tables of zlib, PNG and ZIP (reflected polynomial
+// 0xEDB88320), built once at compile time: table k is the CRC of a byte
+// followed by k zero bytes, so that eight bytes go in one step. A name
+// takes the first table only; the journal's checksums of megabytes were
+// measured at a third of the time with eight.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    t[i] = c;
+    t[0][i] = c;
   }
+  for (size_t k = 1; k < 8; ++k)
+    for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   return t;
 }
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
+constexpr const std::array<uint32_t, 256>& kCrcTable = kCrcTables[0];
 
 UserIndexEntry DecodeEntry(const uint8_t* p) {
   UserIndexEntry e;
@@ -83,7 +90,15 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
 
 int32_t CRC32STR(std::string_view text) {
   uint32_t c = 0xFFFFFFFFu;
-  for (char ch : text) c = kCrcTable[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t n = text.size();
+  const auto& t = kCrcTables;
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = kCrcTable[(c ^ *p) & 0xFF] ^ (c >> 8);
   return static_cast<int32_t>(~c);
 }
 

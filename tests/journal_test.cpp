@@ -17,6 +17,7 @@
 #include "platform/fault_injection.h"
 #include "platform/scripted_backend.h"
 #include "shared/journal.h"
+#include "shared/user_index.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"
 #include "support/board_tree.h"
@@ -346,6 +347,25 @@ TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches
   // What is left still takes back, newest first.
   EXPECT_EQ(b.Do(boardusers::RunUndo, {"--last", "3"}).status, 0);
   EXPECT_EQ(static_cast<uint8_t>(b.board.usersBytes()[133]), 26);
+}
+
+// The checksum of every entry is the CRC-32 of zlib, eight bytes a step
+// on long input: the known check values, short and long, and a text whose
+// length leaves every remainder of eight.
+TEST(Journal, TheEntriesChecksumIsTheCrc32OfEveryLength) {
+  EXPECT_EQ(static_cast<uint32_t>(shared::CRC32STR("123456789")), 0xCBF43926u);
+  EXPECT_EQ(static_cast<uint32_t>(shared::CRC32STR("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+  std::string text;
+  for (int n = 0; n < 40; ++n) {
+    // Bit by bit, as the polynomial defines it.
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : text) {
+      c ^= ch;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(shared::CRC32STR(text)), ~c) << n << " bytes";
+    text.push_back(static_cast<char>(n * 37 + 1));
+  }
 }
 
 }  // namespace
