@@ -14,7 +14,7 @@ std::optional<shared::JournalRead> ReadBoardJournal(const Board& board, std::ost
   shared::JournalRead read = shared::ReadJournal(FilesOf(board));
   using State = shared::JournalRead::State;
   if (read.state == State::OtherBoard) {
-    Complain(err, JournalFileName(board), "the journal of another board (" + read.board + ")");
+    Complain(err, JournalFileName(board), "the journal of another board (" + ShownPath(read.board) + ")");
     return std::nullopt;
   }
   if (read.state == State::NotAJournal) {

@@ -10,6 +10,7 @@
 #include "admin/messages.h"
 #include "admin/user_choice.h"
 #include "shared/journal_undo.h"
+#include "shared/quoted_text.h"
 
 namespace boardusers {
 
@@ -43,7 +44,7 @@ int RunUndo(const Board& board, const Args& args, std::ostream& out, std::ostrea
     for (const std::string& text : options->operands) {
       auto id = EntryNumber(text);
       if (!id) {
-        ComplainOfUsage(err, "undo: an entry is named by its id from history, not " + text);
+        ComplainOfUsage(err, "undo: an entry is named by its id from history, not " + shared::QuotedWhereNeeded(text));
         return kExitRefused;
       }
       ids.push_back(*id);

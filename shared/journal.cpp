@@ -8,6 +8,7 @@
 #include "platform/host_facts.h"
 #include "platform/new_file.h"
 #include "platform/replace_file.h"
+#include "shared/quoted_text.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 
@@ -186,7 +187,7 @@ void Journal::Load() {
     return;
   }
   if (header->board != BoardName(files_.board())) {
-    GoWithout(" belongs to another board (" + header->board + "):");
+    GoWithout(" belongs to another board (" + EscapedControls(header->board) + "):");
     return;
   }
   state_ = State::Open;
