@@ -42,6 +42,8 @@ constexpr std::string_view kUsage =
     "        the board's journal of changes, newest first, one line a change\n"
     "  undo ID... | undo --last N [USER]\n"
     "        changes of the journal taken back, all of them or none\n"
+    "  restore EXPORT.json [USER...] [--dry-run]\n"
+    "        records written back byte for byte from a JSON export of the board\n"
     "  unlock [--force]\n"
     "        the board's lock file MWORK\\CORBIEL.LCK removed: one that a program of\n"
     "        this host left when it was killed, or with --force one of another host\n"

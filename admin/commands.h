@@ -19,6 +19,7 @@ int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostre
 int RunSet(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunHistory(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
+int RunRestore(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunUndo(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunUnlock(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 

@@ -37,12 +37,13 @@ std::string ValueText(const UserField& field, const shared::UserRecord& rec) {
   return out;
 }
 
-void RecordLines(const shared::ByteRange& r, ChangeWords& words) {
+void RecordLines(const shared::ByteRange& r, bool oneRecord, ChangeWords& words) {
   const shared::UserRecord before = RecordOf(r.before), after = RecordOf(r.after);
   for (const UserField& field : UserFields())
     if (BytesOf(field, before) != BytesOf(field, after))
       words.lines.push_back({std::string(field.name), ValueText(field, before), ValueText(field, after)});
-  words.user = Utf8FromCp437(after.FieldText(shared::fields::Name));
+  // An entry of several records (a restore) names none of them.
+  if (oneRecord) words.user = Utf8FromCp437(after.FieldText(shared::fields::Name));
 }
 
 int16_t AccessOf(const shared::FileChange& c, const std::string& bytes) {
@@ -75,7 +76,8 @@ ChangeWords WordsOf(const shared::JournalEntry& entry, const std::string& curren
           words.note = std::to_string(c.ranges.size()) + " records";
         } else {
           for (const shared::ByteRange& r : c.ranges)
-            if (r.before.size() == static_cast<size_t>(shared::UserRecord::kSize)) RecordLines(r, words);
+            if (r.before.size() == static_cast<size_t>(shared::UserRecord::kSize))
+              RecordLines(r, c.ranges.size() == 1, words);
         }
         break;
       case shared::BoardFileKind::Index:
@@ -92,7 +94,7 @@ ChangeWords WordsOf(const shared::JournalEntry& entry, const std::string& curren
         break;
     }
   }
-  if (words.user.empty()) words.user = currentName;
+  if (words.user.empty() && entry.record > 0) words.user = currentName;
   if (entry.undoes != 0)
     words.note = "takes back entry " + std::to_string(entry.undoes) + (words.note.empty() ? "" : "; " + words.note);
   return words;

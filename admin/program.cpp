@@ -23,6 +23,7 @@ constexpr CommandEntry kCommands[] = {
     {"list", RunList}, {"show", RunShow},   {"export", RunExport},
     {"set", RunSet},   {"check", RunCheck}, {"reindex", RunReindex},
     {"unlock", RunUnlock}, {"history", RunHistory}, {"undo", RunUndo},
+    {"restore", RunRestore},
 };
 
 }  // namespace

@@ -349,6 +349,44 @@ TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches
   EXPECT_EQ(static_cast<uint8_t>(b.board.usersBytes()[133]), 26);
 }
 
+TEST(Journal, ARestoreWritesTheExportedRecordsBackAndIsTakenBack) {
+  JournalBoard b;
+  CommandRun exported = b.Do(boardusers::RunExport, {"--format", "json"});
+  ASSERT_EQ(exported.status, 0);
+  const fs::path file = b.root() / "users.json";
+  testsupport::WriteFileBytes(file, exported.out);
+  const Files atExport = b.Now();
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "name=Zed Zonk", "security_level=7"}).status, 0);
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"3", "call_count=44"}).status, 0);
+  const Files changed = b.Now();
+
+  CommandRun dry = b.Do(boardusers::RunRestore, {file.string(), "--dry-run"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("record 1: name Zed Zonk -> Ann Archer; security_level 7 -> "), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("record 3: call_count 44 -> -3"), std::string::npos) << dry.out;
+  EXPECT_EQ(b.Now(), changed);
+
+  // One user only: the other keeps its change.
+  CommandRun one = b.Do(boardusers::RunRestore, {file.string(), "3"});
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(b.board.usersBytes().substr(256 * 2, 256), atExport.at("MWORK/USERS.DAT").substr(256 * 2, 256));
+  EXPECT_NE(b.board.usersBytes().substr(0, 256), atExport.at("MWORK/USERS.DAT").substr(0, 256));
+
+  CommandRun all = b.Do(boardusers::RunRestore, {file.string()});
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(b.Now(), atExport);  // the index in step with the name as exported
+  ASSERT_EQ(b.Do(boardusers::RunUndo, {"--last", "2"}).status, 0);
+  EXPECT_EQ(b.Now(), changed);
+
+  // An export of another board's shape is refused, with nothing written.
+  b.board.dir.Write("MWORK/USERS.DAT", b.board.usersBytes() + b.board.usersBytes().substr(0, 256));
+  const Files longer = b.Now();
+  CommandRun other = b.Do(boardusers::RunRestore, {file.string()});
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.err.find("not a board of the same shape"), std::string::npos) << other.err;
+  EXPECT_EQ(b.Now(), longer);
+}
+
 // The checksum of every entry is the CRC-32 of zlib, eight bytes a step
 // on long input: the known check values, short and long, and a text whose
 // length leaves every remainder of eight.
