@@ -5,19 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "admin/commands.h"
+#include "users_board.h"
 #include "platform/byte_file.h"
 #include "shared/journal.h"
-#include "shared/namecas2.h"
 #include "shared/user_file.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
-#include "tools/board_builder/board_builder.h"
 
 namespace {
 
@@ -25,33 +23,12 @@ namespace fs = std::filesystem;
 constexpr int kUsers = 32767;
 constexpr int kChanged = 16000;
 
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string UserName(int i) { return "User Number " + std::to_string(i); }
-
+// The largest board of the boardusers benchmarks, with its journal.
 struct BigBoard {
-  BigBoard() {
-    dir = fs::temp_directory_path() / ("journal-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories((dir / boardbuilder::kUsersFile).parent_path());
-    std::vector<shared::UserRecord> users(kUsers);
-    std::vector<std::string> names;
-    for (int i = 1; i <= kUsers; ++i) {
-      users[i - 1].StoreText(shared::fields::Name, UserName(i));
-      names.push_back(shared::NAMECAS2(UserName(i)));
-    }
-    WriteFile(dir / boardbuilder::kUsersFile, boardbuilder::UserFile(users));
-    WriteFile(dir / boardbuilder::kIndexFile, boardbuilder::IndexFile(names));
-  }
-  ~BigBoard() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string users() const { return (dir / boardbuilder::kUsersFile).string(); }
+  const boardusersbench::UsersBoard& b = boardusersbench::TheUsersBoard();
+  fs::path dir = b.root;
+  std::string users() const { return b.users().string(); }
   shared::BoardFiles files() const { return shared::BoardFiles(shared::BoardPaths(dir.string()), users()); }
-  fs::path dir;
 };
 
 void BM_FieldWrite(benchmark::State& state) {
@@ -97,7 +74,7 @@ BENCHMARK(BM_Rename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime
 void FillJournal(const BigBoard& board) {
   std::string bytes = shared::EncodeJournalHeader(shared::BoardName(shared::BoardPaths(board.dir.string())));
   shared::UserRecord before, after;
-  before.StoreText(shared::fields::Name, UserName(kChanged));
+  before.StoreText(shared::fields::Name, "A User");
   after = before;
   for (uint64_t id = 1; bytes.size() < static_cast<size_t>(shared::kDefaultJournalBytes) - 1024; ++id) {
     shared::JournalEntry e;
@@ -106,13 +83,14 @@ void FillJournal(const BigBoard& board) {
     e.kind = shared::ChangeKind::Field;
     e.program = "corbiel";
     e.account = "sysop";
-    e.record = static_cast<int64_t>(id % kUsers) + 1;
+    e.record = static_cast<int64_t>(id % kUsers) + 1;  // any record: history words each from its bytes
     after.Set(shared::fields::SecurityLevel, static_cast<int16_t>(id % 300));
     e.files.push_back(shared::RecordChange(e.record, before, after));
     bytes += shared::EncodeEntry(e);
     before = after;
   }
-  WriteFile(board.dir / "MWORK" / "CORBIEL.JNL", bytes);
+  std::ofstream out(board.dir / "MWORK" / "CORBIEL.JNL", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void BM_HistoryOfAFullJournal(benchmark::State& state) {

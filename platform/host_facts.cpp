@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,6 +24,12 @@ std::optional<std::string> EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   if (!value) return std::nullopt;
   return std::string(value);
+}
+
+std::optional<std::string> CanonicalPath(const std::string& hostPath) {
+  char buf[PATH_MAX];
+  if (!::realpath(hostPath.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
 }
 
 }  // namespace platform

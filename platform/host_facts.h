@@ -14,5 +14,9 @@ std::string AccountName();
 int64_t HostTime();
 // The environment variable's value; nothing when it is not set.
 std::optional<std::string> EnvironmentValue(const char* name);
+// The absolute path of an existing file or directory with every link on
+// the way followed ("." and ".." resolved): one name for a directory
+// however it was reached. Nothing when it is not there.
+std::optional<std::string> CanonicalPath(const std::string& hostPath);
 
 }  // namespace platform

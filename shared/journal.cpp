@@ -46,7 +46,10 @@ int64_t JournalSizeBound() {
 }
 
 std::string BoardName(const BoardPaths& board) {
+  // However the board was named (a relative path, a drive letter, a link
+  // to its directory), its journal names it the same way.
   std::string path = platform::ResolveDosPath(board.MainDirectory()).value_or(board.MainDirectory());
+  if (auto real = platform::CanonicalPath(path)) return *real;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }

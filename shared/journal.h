@@ -27,7 +27,8 @@ inline constexpr std::string_view kJournalFile = "MWORK\\CORBIEL.JNL";
 inline constexpr int64_t kDefaultJournalBytes = 4 << 20;
 int64_t JournalSizeBound();
 
-// The host path of a board's main directory, as its journal names it.
+// The host path of a board's main directory, as its journal names it:
+// absolute, every link on the way followed.
 std::string BoardName(const BoardPaths& board);
 
 // How far an entry's change came, by the bytes the files hold now.

@@ -349,6 +349,33 @@ TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches
   EXPECT_EQ(static_cast<uint8_t>(b.board.usersBytes()[133]), 26);
 }
 
+// However a program names the board (its absolute path, a path from the
+// current directory, a drive letter), the journal is the board's own.
+TEST(Journal, EveryNameOfTheBoardFindsItsJournal) {
+  JournalBoard b;
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "security_level=99"}).status, 0);
+  const fs::path root = b.root();
+  const std::string dir = root.filename().string();
+  testsupport::ScopedEnv drive("DOS_DRIVE_C", root.parent_path().string());
+  testsupport::ChangeDir cd(root.parent_path());
+  const boardusers::Board names[] = {
+      {"C:\\" + dir + "\\MWORK\\USERS.DAT", "C:\\" + dir},
+      {dir + "/MWORK/USERS.DAT", dir},
+      {"./" + dir + "/MWORK/USERS.DAT", "./" + dir + "/"},
+  };
+  int level = 98;
+  for (const boardusers::Board& named : names) {
+    SCOPED_TRACE(named.mainDir);
+    CommandRun set = RunCommand(boardusers::RunSet, named, {"1", "security_level=" + std::to_string(level--)});
+    EXPECT_EQ(set.status, 0);
+    EXPECT_EQ(set.err, "");
+    CommandRun history = RunCommand(boardusers::RunHistory, named);
+    EXPECT_EQ(history.status, 0) << history.err;
+    EXPECT_EQ(history.out.rfind("the journal reaches back to entry 1 of "), history.out.rfind('\n', history.out.size() - 2) + 1);
+  }
+  EXPECT_EQ(b.HistoryLines().size(), 4u);
+}
+
 TEST(Journal, ARestoreWritesTheExportedRecordsBackAndIsTakenBack) {
   JournalBoard b;
   CommandRun exported = b.Do(boardusers::RunExport, {"--format", "json"});
