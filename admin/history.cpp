@@ -87,7 +87,7 @@ int RunHistory(const Board& board, const Args& args, std::ostream& out, std::ost
     auto journal = ReadBoardJournal(board, err);
     if (!journal) return kExitBoardFault;
     const int64_t count = users.Count();
-    auto nameNow = [&](int64_t n) {
+    const std::function<std::string(int64_t)> nameNow = [&](int64_t n) {
       if (n < 1 || n > count) return std::string();
       shared::UserRecord rec;
       users.ReadRecord(n, rec);
@@ -98,7 +98,7 @@ int RunHistory(const Board& board, const Args& args, std::ostream& out, std::ost
     for (auto it = journal->entries.rbegin(); it != journal->entries.rend(); ++it) {
       if (record && it->record != *record) continue;
       if (since && it->time < *since) continue;
-      ChangeWords words = WordsOf(*it, nameNow(it->record));
+      ChangeWords words = WordsOf(*it, nameNow);
       if (format == "json") {
         if (!first) buffer += ",";
         AppendJson(buffer, *it, words);

@@ -64,7 +64,7 @@ std::string ConferenceOf(const std::string& name) {
 
 }  // namespace
 
-ChangeWords WordsOf(const shared::JournalEntry& entry, const std::string& currentName) {
+ChangeWords WordsOf(const shared::JournalEntry& entry, const std::function<std::string(int64_t)>& nameNow) {
   ChangeWords words;
   for (const shared::FileChange& c : entry.files) {
     switch (c.which) {
@@ -94,7 +94,7 @@ ChangeWords WordsOf(const shared::JournalEntry& entry, const std::string& curren
         break;
     }
   }
-  if (words.user.empty() && entry.record > 0) words.user = currentName;
+  if (words.user.empty() && entry.record > 0 && nameNow) words.user = nameNow(entry.record);
   if (entry.undoes != 0)
     words.note = "takes back entry " + std::to_string(entry.undoes) + (words.note.empty() ? "" : "; " + words.note);
   return words;

@@ -3,6 +3,7 @@
 // screen's fields: every wording of history and undo is here, so that the
 // one field table all programs read replaces it in one place.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@ struct ChangeWords {
   std::string note;  // what the lines do not say: "USERS.IDX in step", "entry 4 taken back"
 };
 
-// currentName gives a record's name as the user file holds it now, for
-// an entry that holds no whole record (a toggle).
-ChangeWords WordsOf(const shared::JournalEntry& entry, const std::string& currentName);
+// nameNow gives a record's name as the user file holds it now, for an
+// entry that holds no whole record (a toggle); asked only then.
+ChangeWords WordsOf(const shared::JournalEntry& entry, const std::function<std::string(int64_t)>& nameNow);
 
 // "record 3's security_level", "MWORK\F0001.USR record 3", "MWORK\USERS.IDX":
 // what changed since an entry, so that it cannot be taken back.

@@ -153,7 +153,7 @@ int RunRestore(const Board& board, const Args& args, std::ostream& out, std::ost
       shared::FileChange one = shared::RecordChange(c.record, c.now, c.exported);
       shared::JournalEntry single;
       single.files.push_back(one);
-      ChangeWords words = WordsOf(single, "");
+      ChangeWords words = WordsOf(single, {});
       report += ShownPath(board.userFile) + ": record " + std::to_string(c.record) + ":";
       const char* sep = " ";
       for (const ChangeLine& l : words.lines) {
