@@ -349,6 +349,46 @@ TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches
   EXPECT_EQ(static_cast<uint8_t>(b.board.usersBytes()[133]), 26);
 }
 
+TEST(Journal, HistoryOfOneUserSinceADayInTableAndJson) {
+  JournalBoard b;
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "security_level=99"}).status, 0);
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"2", "security_level=88"}).status, 0);
+  ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "name=Ann Other"}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> starts;  // each line's beginning, newest first
+  };
+  const Case cases[] = {
+      {{"1"}, 0, {"3  ", "1  ", "the journal reaches back to entry 1 of "}},
+      {{"bob baker"}, 0, {"2  ", "the journal reaches back to entry 1 of "}},
+      {{"--since", "2000-01-01"}, 0, {"3  ", "2  ", "1  ", "the journal"}},
+      {{"--since", "2999-01-01"}, 0, {"the journal reaches back to entry 1 of "}},
+      {{"--since", "01-01-2027"}, 2, {}},
+      {{"1", "2"}, 2, {}},
+      {{"--format", "csv"}, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    CommandRun run = b.Do(boardusers::RunHistory, c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    size_t at = 0;
+    for (const std::string& start : c.starts) {
+      EXPECT_EQ(run.out.compare(at, start.size(), start), 0) << run.out;
+      at = run.out.find('\n', at) + 1;
+    }
+    EXPECT_EQ(at, run.out.size()) << run.out;
+  }
+  CommandRun json = b.Do(boardusers::RunHistory, {"2", "--format", "json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_NE(json.out.find("{\"changes\":[{\"id\":2,"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"kind\":\"set\",\"record\":2,\"user\":\"Bob Baker\",\"changes\":[{\"field\":\"security_level\","
+                          "\"old\":\"20\",\"new\":\"88\"}]"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("],\"reaches_back_to\":{\"id\":1,\"time\":\""), std::string::npos) << json.out;
+}
+
 // However a program names the board (its absolute path, a path from the
 // current directory, a drive letter), the journal is the board's own.
 TEST(Journal, EveryNameOfTheBoardFindsItsJournal) {
