@@ -11,6 +11,7 @@
 #include "shared/journal.h"
 #include "shared/board_lock.h"
 #include "shared/board_paths.h"
+#include "shared/drive_hint.h"
 #include "shared/errhndl.h"
 #include "shared/file_presence.h"
 
@@ -40,6 +41,9 @@ std::optional<shared::UserFile> HoldUserFile(const Board& board, platform::FileA
     // One that is there but closed to this account is not "not found".
     if (!shared::FileExists(board.userFile, shared::IfRefused::Throw)) {
       Complain(err, board.userFile, shared::ERRHNDL(platform::kFileNotFound));
+      // A drive without its DOS_DRIVE_X is "not found" too; these lines
+      // say which variable to set.
+      for (const std::string& line : shared::UnmappedDriveLines("boardusers", board.userFile)) err << line << '\n';
       return std::nullopt;
     }
   } catch (const platform::RunTimeError& e) {

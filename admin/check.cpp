@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "shared/field_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_file.h"
 
 namespace boardusers {
@@ -37,8 +38,9 @@ std::string Hex(int32_t key) {
   return buf;
 }
 
+// A number field's range, as its description gives it, read in place.
 struct NumberRule {
-  const char* label;
+  std::string_view words;
   int offset;
   bool wide;  // 32 bits
   int64_t least, most;
@@ -47,46 +49,41 @@ struct NumberRule {
   }
 };
 
-// The ranges the record screen's editors take; the flags and the coded
-// fields are set by their questions and menus to these values only.
-constexpr int16_t kMax16 = std::numeric_limits<int16_t>::max();
-constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
-const NumberRule kNumberRules[] = {
-    {"security level", f::SecurityLevel.offset, false, 0, kMax16},
-    {"number of calls", f::CallCount.offset, false, 1, kMax16},
-    {"time left today", f::TimeLeftToday.offset, false, -kMax16, kMax16},
-    {"help level", f::HelpLevel.offset, false, 0, 2},
-    {"locked out flag", f::LockedOut.offset, false, 0, 1},
-    {"deleted flag", f::Deleted.offset, false, 0, 1},
-    {"net status", f::NetStatus.offset, false, 0, 1},
-    {"number of uploads", f::UploadCount.offset, true, -kMax32, kMax32},
-    {"number of downloads", f::DownloadCount.offset, true, -kMax32, kMax32},
-    {"kilobytes uploaded", f::KilobytesUploaded.offset, true, -kMax32, kMax32},
-    {"kilobytes downloaded", f::KilobytesDownloaded.offset, true, -kMax32, kMax32},
-    {"number of messages", f::MessageCount.offset, true, -kMax32, kMax32},
-    {"default editor", f::DefaultEditor.offset, false, 0, 2},
-    {"chat status", f::ChatStatus.offset, false, 0, 1},
-};
+// Every number field that has a range, in the record's order: the ranges
+// the record screen's editors take, and the values its questions and menus
+// write. Made once, before any record is judged.
+std::vector<NumberRule> MakeNumberRules() {
+  std::vector<NumberRule> all;
+  for (const shared::FieldDescription& field : shared::UserFields())
+    if (auto range = RangeOf(field))
+      all.push_back({field.words, field.offset, field.kind == shared::FieldKind::Number32, range->least,
+                     range->most});
+  return all;
+}
+const std::vector<NumberRule> kNumberRules = MakeNumberRules();
 
-struct TextRule {
-  const char* label;
-  shared::TextField field;
-};
-// Each editor's input stops one short of its field, so that the end mark
-// always fits.
-const TextRule kTextRules[] = {
-    {"name", f::Name},         {"password", f::Password},     {"address", f::Address},
-    {"phone number", f::PhoneNumber}, {"birth date", f::BirthDate}, {"date of first call", f::FirstCallDate},
-};
+// The typed texts, in the record's order: each editor's input stops one
+// short of its field, so that the end mark always fits.
+std::vector<shared::TextField> MakeEndMarkedTexts() {
+  std::vector<shared::TextField> all;
+  for (const shared::FieldDescription& field : shared::UserFields())
+    if (IsText(field) && IsTyped(field)) all.push_back(TextOf(field));
+  return all;
+}
+const std::vector<shared::TextField> kEndMarkedTexts = MakeEndMarkedTexts();
 
-void DateFindings(const char* label, std::string_view date, std::vector<std::string>& found) {
+std::string_view WordsOf(shared::TextField field) { return shared::DescriptionOf(field).words; }
+
+void DateFindings(shared::TextField field, const shared::UserRecord& rec, std::vector<std::string>& found) {
+  const std::string_view date = rec.FieldView(field);
+  auto what = [&] { return "the " + std::string(WordsOf(field)) + " " + Quoted(date); };
   if (date.size() != 8 || !shared::OnlyDigitsAnd(date, '/') || !shared::DateForm(date)) {
-    found.push_back(std::string("the ") + label + " " + Quoted(date) + " is not of the form MM/DD/YY");
+    found.push_back(what() + " is not of the form MM/DD/YY");
     return;
   }
   shared::DateParts d = shared::PartsOf(date);
-  if (d.month > 12) found.push_back(std::string("the ") + label + " " + Quoted(date) + " has month " + std::to_string(d.month));
-  if (d.day > 31) found.push_back(std::string("the ") + label + " " + Quoted(date) + " has day " + std::to_string(d.day));
+  if (d.month > 12) found.push_back(what() + " has month " + std::to_string(d.month));
+  if (d.day > 31) found.push_back(what() + " has day " + std::to_string(d.day));
 }
 
 bool Digits(std::string_view s, std::initializer_list<size_t> at) {
@@ -116,8 +113,8 @@ bool PlainlyClean(const shared::UserRecord& rec) {
     const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most) return false;
   }
-  for (const TextRule& r : kTextRules)
-    if (rec.FieldView(r.field).size() >= static_cast<size_t>(r.field.size)) return false;
+  for (const shared::TextField& text : kEndMarkedTexts)
+    if (rec.FieldView(text).size() >= static_cast<size_t>(text.size)) return false;
   return rec.FieldView(f::Name).find_first_not_of(' ') != std::string_view::npos &&
          PlainPhoneNumber(rec.FieldView(f::PhoneNumber)) && PlainDate(rec.FieldView(f::BirthDate)) &&
          PlainDate(rec.FieldView(f::FirstCallDate));
@@ -133,19 +130,21 @@ std::vector<std::string> FindingsByTheRules(const shared::UserRecord& rec) {
   for (const NumberRule& r : kNumberRules) {
     const int64_t v = r.ValueIn(rec);
     if (v < r.least || v > r.most)
-      found.push_back(std::string("the ") + r.label + " is " + std::to_string(v) + ", outside " +
+      found.push_back("the " + std::string(r.words) + " is " + std::to_string(v) + ", outside " +
                       std::to_string(r.least) + " to " + std::to_string(r.most));
   }
-  for (const TextRule& r : kTextRules)
-    if (rec.FieldView(r.field).size() >= static_cast<size_t>(r.field.size))
-      found.push_back(std::string("the ") + r.label + " fills its " + std::to_string(r.field.size) +
+  for (const shared::TextField& text : kEndMarkedTexts)
+    if (rec.FieldView(text).size() >= static_cast<size_t>(text.size))
+      found.push_back("the " + std::string(WordsOf(text)) + " fills its " + std::to_string(text.size) +
                       " bytes with no end mark (NUL)");
-  if (rec.FieldView(f::Name).find_first_not_of(' ') == std::string_view::npos) found.push_back("the name is blank");
+  if (rec.FieldView(f::Name).find_first_not_of(' ') == std::string_view::npos)
+    found.push_back("the " + std::string(WordsOf(f::Name)) + " is blank");
   std::string_view phone = rec.FieldView(f::PhoneNumber);
   if (!shared::OnlyDigitsAnd(phone, '-') || !shared::PhoneForm(phone))
-    found.push_back("the phone number " + Quoted(phone) + " is not of the form XXX-XXX-XXXX");
-  DateFindings("birth date", rec.FieldView(f::BirthDate), found);
-  DateFindings("date of first call", rec.FieldView(f::FirstCallDate), found);
+    found.push_back("the " + std::string(WordsOf(f::PhoneNumber)) + " " + Quoted(phone) +
+                    " is not of the form XXX-XXX-XXXX");
+  DateFindings(f::BirthDate, rec, found);
+  DateFindings(f::FirstCallDate, rec, found);
   return found;
 }
 

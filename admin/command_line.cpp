@@ -5,13 +5,14 @@
 
 #include "admin/messages.h"
 #include "shared/quoted_text.h"
+#include "shared/user_fields.h"
 #include "shared/wait_option.h"
 
 namespace boardusers {
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageCommands =
     "Usage: boardusers [--board DIR] [--wait SECONDS] COMMAND [ARGS]\n"
     "The board's user file (USERS.DAT) from the command line.\n"
     "\n"
@@ -47,6 +48,9 @@ constexpr std::string_view kUsage =
     "  unlock [--force]\n"
     "        the board's lock file MWORK\\CORBIEL.LCK removed: one that a program of\n"
     "        this host left when it was killed, or with --force one of another host\n"
+    "\n";
+constexpr std::string_view kUsageEnd =
+    "        what FIELD and --fields name (list --fields takes record too)\n"
     "\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
@@ -112,7 +116,12 @@ bool TakeGlobal(const GlobalOption& g, std::optional<std::string_view> value, co
 
 }  // namespace
 
-std::string_view Usage() { return kUsage; }
+std::string Usage() {
+  // The field names come from the one table of the fields, on one line of
+  // their own in the form --fields takes them: the shell's completion reads
+  // them from here.
+  return std::string(kUsageCommands) + "Fields: " + shared::FieldNames() + "\n" + std::string(kUsageEnd);
+}
 
 std::optional<Invocation> ParseInvocation(const std::vector<std::string>& argv, std::ostream& err) {
   Invocation inv;

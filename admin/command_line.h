@@ -44,8 +44,8 @@ std::optional<CommandOptions> ParseCommandOptions(std::string_view command, cons
 bool FormatAllowed(std::string_view command, std::string_view format, const std::vector<std::string_view>& allowed,
                    std::ostream& err);
 
-// What --help prints.
-std::string_view Usage();
+// What --help prints. Its line "Fields: " names every field, comma-separated.
+std::string Usage();
 // A command that takes nothing after its name: false, after the message,
 // when something was given.
 bool TakesNoArguments(std::string_view command, const Args& args, std::ostream& err);

@@ -7,8 +7,8 @@
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/messages.h"
+#include "admin/field_values.h"
 #include "admin/text_output.h"
-#include "admin/user_fields.h"
 #include "admin/write_users.h"
 #include "shared/quoted_text.h"
 
@@ -25,7 +25,7 @@ struct JsonKeys {
 const std::vector<JsonKeys>& KeysOfFields() {
   static const std::vector<JsonKeys> keys = [] {
     std::vector<JsonKeys> all;
-    for (const auto& field : UserFields()) {
+    for (const auto& field : shared::UserFields()) {
       std::string name(field.name);
       all.push_back({",\"" + name + "\":", ",\"" + name + "_read\":", ",\"" + name + "_bytes\":\""});
     }
@@ -57,13 +57,13 @@ void AppendJsonRead(std::string& out, const std::optional<DateRead>& read) {
 // The columns of the CSV form, in the order each row gives them.
 std::string CsvHeader() {
   std::string header = "record";
-  for (const auto& field : UserFields()) {
+  for (const auto& field : shared::UserFields()) {
     header += ",";
     header += field.name;
     if (IsText(field)) header += "," + std::string(field.name) + "_bytes";
-    if (field.kind == FieldKind::Date || field.kind == FieldKind::LastCall)
+    if (field.kind == shared::FieldKind::Date || field.kind == shared::FieldKind::LastCall)
       for (const char* part : {"_month", "_day", "_year"}) header += "," + std::string(field.name) + part;
-    if (field.kind == FieldKind::LastCall)
+    if (field.kind == shared::FieldKind::LastCall)
       for (const char* part : {"_hour", "_minute"}) header += "," + std::string(field.name) + part;
   }
   return header + "\r\n";
@@ -85,21 +85,22 @@ void AppendCsvRead(std::string& out, const std::optional<DateRead>& read, bool w
 
 void AppendCsvUser(std::string& out, int64_t record, const shared::UserRecord& rec) {
   AppendNumber(out, record);
-  for (const auto& field : UserFields()) {
+  for (const auto& field : shared::UserFields()) {
     out += ',';
     if (IsNumber(field)) {
       AppendNumber(out, NumberOf(field, rec));
       continue;
     }
-    if (field.kind == FieldKind::Reserved) {
+    if (field.kind == shared::FieldKind::Reserved) {
       AppendHex(out, BytesOf(field, rec));
       continue;
     }
-    const std::string_view value = rec.FieldView({field.offset, field.size});
+    const std::string_view value = rec.FieldView(TextOf(field));
     AppendCsvText(out, value);
     out += ',';
     if (!StoredAsText(field, rec)) AppendHex(out, BytesOf(field, rec));
-    if (field.kind != FieldKind::Text) AppendCsvRead(out, ReadDate(field, value), field.kind == FieldKind::LastCall);
+    if (field.kind != shared::FieldKind::Text)
+      AppendCsvRead(out, ReadDate(field, value), field.kind == shared::FieldKind::LastCall);
   }
   out += "\r\n";
 }
@@ -113,22 +114,22 @@ void AppendJsonUserMembers(std::string& out, int64_t record, const shared::UserR
   out += "{\"record\":";
   AppendNumber(out, record);
   size_t i = 0;
-  for (const auto& field : UserFields()) {
+  for (const auto& field : shared::UserFields()) {
     const JsonKeys& key = keys[i++];
     out += key.value;
     if (IsNumber(field)) {
       AppendNumber(out, NumberOf(field, rec));
       continue;
     }
-    if (field.kind == FieldKind::Reserved) {
+    if (field.kind == shared::FieldKind::Reserved) {
       out += '"';
       AppendHex(out, BytesOf(field, rec));
       out += '"';
       continue;
     }
-    const std::string_view value = rec.FieldView({field.offset, field.size});
+    const std::string_view value = rec.FieldView(TextOf(field));
     AppendJsonText(out, value);
-    if (field.kind != FieldKind::Text) {
+    if (field.kind != shared::FieldKind::Text) {
       out += key.read;
       AppendJsonRead(out, ReadDate(field, value));
     }

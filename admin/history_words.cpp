@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "admin/field_values.h"
 #include "admin/text_output.h"
-#include "admin/user_fields.h"
 #include "shared/record_words.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_record.h"
 
 namespace boardusers {
@@ -20,18 +21,16 @@ shared::UserRecord RecordOf(const std::string& bytes) {
   return rec;
 }
 
-// A coded field's value with the record screen's word for it.
-std::string ValueText(const UserField& field, const shared::UserRecord& rec) {
+// A coded field's value with the record screen's word for it: a keyed
+// field's from its description, the protocol's built-in name (the board's
+// menu is not read for a change that may be long past).
+std::string ValueText(const shared::FieldDescription& field, const shared::UserRecord& rec) {
   std::string out;
   AppendValueText(out, field, rec);
   auto value = static_cast<int16_t>(IsNumber(field) ? NumberOf(field, rec) : 0);
   std::string word;
-  if (field.name == "help_level") word = shared::HelpWord(value);
-  else if (field.name == "net_status") word = shared::NetWord(value);
-  else if (field.name == "default_editor") word = shared::EditorWord(value);
-  else if (field.name == "locked_out" || field.name == "deleted") word = shared::YesNoWord(value);
-  else if (field.name == "chat_status") word = shared::ChatWord(value);
-  else if (field.name == "protocol") word = shared::BuiltInProtocolName(value);
+  if (IsKeyed(field)) word = WordOf(field, value);
+  else if (field.showWord == shared::ShowWord::OfProtocolMenu) word = shared::BuiltInProtocolName(value);
   word = shared::TrimBlanks(word);
   if (!word.empty()) out += " (" + Utf8FromCp437(word) + ")";
   return out;
@@ -39,7 +38,7 @@ std::string ValueText(const UserField& field, const shared::UserRecord& rec) {
 
 void RecordLines(const shared::ByteRange& r, bool oneRecord, ChangeWords& words) {
   const shared::UserRecord before = RecordOf(r.before), after = RecordOf(r.after);
-  for (const UserField& field : UserFields())
+  for (const shared::FieldDescription& field : shared::UserFields())
     if (BytesOf(field, before) != BytesOf(field, after))
       words.lines.push_back({std::string(field.name), ValueText(field, before), ValueText(field, after)});
   // An entry of several records (a restore) names none of them.
@@ -72,7 +71,8 @@ ChangeWords WordsOf(const shared::JournalEntry& entry, const std::function<std::
         if (c.width != 0) {
           // A pass raises counts below 1 to 1; its undo lowers them again.
           const bool raises = !c.ranges.empty() && c.ranges[0].after == std::string("\x01\x00", 2);
-          words.lines.push_back({"call_count", raises ? "below 1" : "1", raises ? "1" : "below 1"});
+          words.lines.push_back({std::string(shared::DescriptionOf(shared::fields::CallCount).name),
+                                 raises ? "below 1" : "1", raises ? "1" : "below 1"});
           words.note = std::to_string(c.ranges.size()) + " records";
         } else {
           for (const shared::ByteRange& r : c.ranges)
@@ -108,7 +108,7 @@ std::string ChangedPlace(const shared::FileChange& change, int64_t offset) {
   }
   const int64_t record = offset / shared::UserRecord::kSize + 1;
   const int64_t at = offset % shared::UserRecord::kSize;
-  for (const UserField& field : UserFields())
+  for (const shared::FieldDescription& field : shared::UserFields())
     if (at >= field.offset && at < field.offset + field.size)
       return "record " + std::to_string(record) + "'s " + std::string(field.name);
   return "record " + std::to_string(record);

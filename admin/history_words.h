@@ -1,7 +1,7 @@
 #pragma once
 // What an entry of the board's journal changed, in the words of the record
-// screen's fields: every wording of history and undo is here, so that the
-// one field table all programs read replaces it in one place.
+// screen's fields: every wording of history, undo and restore is here, the
+// fields named and worded as the field table (shared/user_fields) says.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -32,7 +32,7 @@ constexpr OpName kOps[] = {
 
 std::optional<Column> ColumnNamed(std::string_view name) {
   if (name == "record") return Column{"record", nullptr};
-  if (const UserField* field = FieldNamed(name)) return Column{field->name, field};
+  if (const shared::FieldDescription* field = shared::FieldNamed(name)) return Column{field->name, field};
   return std::nullopt;
 }
 
@@ -45,8 +45,8 @@ int64_t NumberIn(const Column& c, int64_t record, const shared::UserRecord& rec)
 // A cell's value as a table or CSV shows it; JSON quotes texts and hex.
 void AppendCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec, bool csv) {
   if (!c.field || IsNumber(*c.field)) return AppendNumber(out, NumberIn(c, record, rec));
-  if (c.field->kind == FieldKind::Reserved) return AppendHex(out, BytesOf(*c.field, rec));
-  std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+  if (c.field->kind == shared::FieldKind::Reserved) return AppendHex(out, BytesOf(*c.field, rec));
+  std::string_view text = rec.FieldView(TextOf(*c.field));
   return csv ? AppendCsvText(out, text) : AppendUtf8(out, text);
 }
 
@@ -90,7 +90,7 @@ std::optional<std::vector<Column>> ParseColumns(std::string_view names, std::ost
     std::string_view name = TrimmedBlanks(names.substr(0, comma));
     auto column = ColumnNamed(name);
     if (!column) {
-      ComplainOfUsage(err, "list: no field " + shared::Quoted(name) + " (record," + FieldNames() + ")");
+      ComplainOfUsage(err, "list: no field " + shared::Quoted(name) + " (record," + shared::FieldNames() + ")");
       return std::nullopt;
     }
     columns.push_back(*column);
@@ -105,7 +105,7 @@ std::optional<Condition> ParseCondition(std::string_view rule, std::ostream& err
   auto column = ColumnNamed(name);
   if (at == std::string_view::npos || !column) {
     ComplainOfUsage(err, "list: --where " + shared::Quoted(rule) + " is not FIELD OP VALUE with a field of record," +
-                             FieldNames());
+                             shared::FieldNames());
     return std::nullopt;
   }
   const OpName* op = std::find_if(std::begin(kOps), std::end(kOps),
@@ -147,13 +147,13 @@ namespace {
 
 void AppendJsonCell(std::string& out, const Column& c, int64_t record, const shared::UserRecord& rec) {
   if (!c.field || IsNumber(*c.field)) return AppendNumber(out, NumberIn(c, record, rec));
-  if (c.field->kind == FieldKind::Reserved) {
+  if (c.field->kind == shared::FieldKind::Reserved) {
     out += '"';
     AppendHex(out, BytesOf(*c.field, rec));
     out += '"';
     return;
   }
-  AppendJsonText(out, rec.FieldView({c.field->offset, c.field->size}));
+  AppendJsonText(out, rec.FieldView(TextOf(*c.field)));
 }
 
 struct Listing {
@@ -173,8 +173,8 @@ struct Listing {
   // The characters a cell shows: a text's code page 437 bytes are one
   // character each, reserved bytes two hex digits each, a number its digits.
   size_t CellWidth(const Column& c, int64_t record, const shared::UserRecord& rec) {
-    if (c.field && c.field->kind == FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
-    if (c.field && IsText(*c.field)) return rec.FieldView({c.field->offset, c.field->size}).size();
+    if (c.field && c.field->kind == shared::FieldKind::Reserved) return 2 * static_cast<size_t>(c.field->size);
+    if (c.field && IsText(*c.field)) return rec.FieldView(TextOf(*c.field)).size();
     cell.clear();
     AppendNumber(cell, NumberIn(c, record, rec));
     return cell.size();
@@ -233,7 +233,7 @@ struct Listing {
       appendRow(rows, [&](std::string& out, size_t i) {
         const Column& c = columns[i];
         if (c.field && IsText(*c.field)) {
-          const std::string_view text = rec.FieldView({c.field->offset, c.field->size});
+          const std::string_view text = rec.FieldView(TextOf(*c.field));
           AppendUtf8(out, text);
           return text.size();
         }

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "admin/user_fields.h"
+#include "admin/field_values.h"
 
 namespace boardusers {
 
 // A column of list: a field, or the record number when field is nullptr.
 struct Column {
   std::string_view name;
-  const UserField* field = nullptr;
+  const shared::FieldDescription* field = nullptr;
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains };

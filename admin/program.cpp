@@ -36,7 +36,7 @@ int RunBoardusers(const std::vector<std::string>& args, std::ostream& out, std::
     return kExitOk;
   }
   if (inv->version) {
-    out << "boardusers " << shared::ProgramVersion() << "\n";
+    out << shared::VersionLine("boardusers");
     return kExitOk;
   }
   const CommandEntry* entry = nullptr;

@@ -11,13 +11,13 @@
 #include "admin/messages.h"
 #include "admin/text_output.h"
 #include "admin/user_choice.h"
-#include "admin/user_fields.h"
 #include "platform/byte_file.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
 #include "shared/journal.h"
 #include "shared/little_endian.h"
 #include "shared/quoted_text.h"
+#include "shared/user_fields.h"
 #include "shared/user_index.h"
 
 namespace boardusers {
@@ -44,11 +44,11 @@ std::optional<std::string> FromHex(std::string_view hex, size_t size) {
 // that is not as the export writes it, in why.
 std::optional<shared::UserRecord> RecordOf(const JsonValue& user, std::string& why) {
   shared::UserRecord rec;
-  for (const UserField& f : UserFields()) {
+  for (const shared::FieldDescription& f : shared::UserFields()) {
     why = std::string(f.name);
     const JsonValue* bytes = user.Member(std::string(f.name) + "_bytes");
     const JsonValue* v = user.Member(f.name);
-    if (f.kind == FieldKind::Reserved || (IsText(f) && bytes)) {
+    if (f.kind == shared::FieldKind::Reserved || (IsText(f) && bytes)) {
       const JsonValue* hex = bytes ? bytes : v;
       if (!hex || hex->kind != JsonValue::Kind::Text) return std::nullopt;
       auto raw = FromHex(hex->text, static_cast<size_t>(f.size));
@@ -58,10 +58,10 @@ std::optional<shared::UserRecord> RecordOf(const JsonValue& user, std::string& w
       if (!v || v->kind != JsonValue::Kind::Text) return std::nullopt;
       auto text = Cp437FromUtf8(v->text);
       if (!text || text->size() > static_cast<size_t>(f.size)) return std::nullopt;
-      rec.StoreText(shared::TextField{f.offset, f.size}, *text);
+      rec.StoreText(TextOf(f), *text);
     } else {
       if (!v || v->kind != JsonValue::Kind::Number) return std::nullopt;
-      if (f.kind == FieldKind::Number16) {
+      if (f.kind == shared::FieldKind::Number16) {
         if (v->number < -32768 || v->number > 32767) return std::nullopt;
         shared::StoreInt16(rec.data() + f.offset, static_cast<int16_t>(v->number));
       } else {

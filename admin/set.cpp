@@ -4,17 +4,15 @@
 
 #include "admin/check.h"
 #include "admin/command_line.h"
+#include "admin/field_values.h"
 #include "admin/messages.h"
 #include "admin/text_output.h"
 #include "admin/user_choice.h"
-#include "admin/user_fields.h"
 #include "platform/errors.h"
 #include "platform/terminal_clock.h"
 #include "shared/board_paths.h"
 #include "shared/date_findings.h"
-#include "shared/field_choices.h"
 #include "shared/quoted_text.h"
-#include "shared/record_words.h"
 #include "shared/text_rules.h"
 #include "shared/typed_fields.h"
 #include "shared/user_index.h"
@@ -25,35 +23,10 @@ namespace {
 
 namespace f = shared::fields;
 
-// A field the editor sets with one key: the keys of its question or menu,
-// and the words the record screen shows for the values they write.
-struct KeyedField {
-  shared::Int16Field field;
-  std::span<const shared::Choice> (*choices)();
-  std::string (*word)(int16_t value);
-};
-
-const KeyedField kKeyedFields[] = {
-    {f::HelpLevel, shared::HelpLevelChoices, shared::HelpWord},
-    {f::LockedOut, shared::YesNoChoices, shared::YesNoWord},
-    {f::Deleted, shared::YesNoChoices, shared::YesNoWord},
-    {f::NetStatus, shared::YesNoChoices, shared::NetWord},
-    {f::DefaultEditor, shared::EditorChoices, shared::EditorWord},
-    {f::ChatStatus, shared::ChatChoices, shared::ChatWord},
-};
-
-const KeyedField* KeyedFieldAt(int offset) {
-  for (const KeyedField& k : kKeyedFields)
-    if (k.field.offset == offset) return &k;
-  return nullptr;
-}
-
 // One FIELD=VALUE of the command line.
 struct Assignment {
-  const UserField* field;
+  const shared::FieldDescription* field;
   std::string value;
-  const shared::TypedField* typed = nullptr;
-  const KeyedField* keyed = nullptr;
   int16_t choice = 0;  // a keyed field's value, once judged
 };
 
@@ -68,14 +41,13 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
       return std::nullopt;
     }
     std::string name = arg.substr(0, eq);
-    const UserField* field = FieldNamed(name);
+    const shared::FieldDescription* field = shared::FieldNamed(name);
     if (!field && name != "record") {
-      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " + FieldNames() + ")");
+      ComplainOfUsage(err, "set: no field " + shared::QuotedWhereNeeded(name) + " (the fields: " +
+                               shared::FieldNames() + ")");
       return std::nullopt;
     }
-    const shared::TypedField* typed = field ? shared::TypedFieldAt(field->offset) : nullptr;
-    const KeyedField* keyed = field ? KeyedFieldAt(field->offset) : nullptr;
-    if (!typed && !keyed) {
+    if (!field || (!IsTyped(*field) && !IsKeyed(*field))) {
       ComplainOfUsage(err, "set: " + name + " cannot be set: the editor does not change it");
       return std::nullopt;
     }
@@ -84,7 +56,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
         ComplainOfUsage(err, "set: " + name + " is given twice");
         return std::nullopt;
       }
-    parsed.push_back({field, arg.substr(eq + 1), typed, keyed});
+    parsed.push_back({field, arg.substr(eq + 1)});
   }
   return parsed;
 }
@@ -92,7 +64,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const Args& operands, st
 // What the editor's line editor could not take at all: an empty answer
 // (the editor aborts), a character its filter drops, more than its field
 // holds. Nothing when the answer can be typed there.
-std::optional<std::string> Untypable(const shared::TypedField& typed, std::string_view value) {
+std::optional<std::string> Untypable(const shared::Typing& typed, std::string_view value) {
   if (value.empty()) return "an empty answer changes nothing: the editor says \"Function Aborted!\"";
   for (size_t i = 0; i < value.size(); ++i)
     if (!shared::TypableIn(typed.filter, static_cast<unsigned char>(value[i]))) {
@@ -107,12 +79,14 @@ std::optional<std::string> Untypable(const shared::TypedField& typed, std::strin
 }
 
 std::optional<std::string> JudgeTyped(const Assignment& a, bool lastRecord, const shared::Today& today) {
-  if (auto untypable = Untypable(*a.typed, a.value)) return untypable;
-  if (const shared::AnswerCheck* failed = shared::FailedCheck(*a.typed, shared::AnswerFor(a.value, lastRecord)))
+  const shared::Typing& typing = a.field->typing;
+  if (auto untypable = Untypable(typing, a.value)) return untypable;
+  const shared::TypedAnswer answer = shared::AnswerFor(a.value, lastRecord);
+  if (const shared::FieldCheck* failed = shared::FailedCheck(*a.field, answer))
     return std::string(failed->refusal);
   shared::DateFindings found;
-  if (a.typed->store == shared::AnswerStore::BirthDate) found = shared::BirthDateFindings(a.value, today);
-  if (a.typed->store == shared::AnswerStore::FirstCallDate) found = shared::FirstCallFindings(a.value, today);
+  if (typing.store == shared::AnswerStore::BirthDate) found = shared::BirthDateFindings(a.value, today);
+  if (typing.store == shared::AnswerStore::FirstCallDate) found = shared::FirstCallFindings(a.value, today);
   std::string findings;
   for (const std::string& text : shared::FindingTexts(found)) findings += (findings.empty() ? "" : " ") + text;
   if (!findings.empty()) return findings;
@@ -125,8 +99,8 @@ std::optional<std::string> JudgeTyped(const Assignment& a, bool lastRecord, cons
 std::optional<std::string> JudgeKeyed(Assignment& a) {
   std::string given = shared::Capitals(a.value);
   std::string keys, words, values;
-  for (const shared::Choice& c : a.keyed->choices()) {
-    std::string word = shared::TrimBlanks(a.keyed->word(c.value));
+  for (const shared::Choice& c : a.field->choices) {
+    std::string word = shared::TrimBlanks(c.word);
     if (given == std::string(1, static_cast<char>(c.key)) || given == shared::Capitals(word) ||
         given == std::to_string(c.value)) {
       a.choice = c.value;
@@ -146,7 +120,7 @@ std::string StoredText(const Assignment& a, const shared::UserRecord& rec) {
   if (a.field->offset == f::Password.offset) return "(not shown)";
   std::string text;
   AppendValueText(text, *a.field, rec);
-  if (a.keyed) text += " (" + shared::TrimBlanks(a.keyed->word(a.choice)) + ")";
+  if (IsKeyed(*a.field)) text += " (" + shared::TrimBlanks(WordOf(*a.field, a.choice)) + ")";
   return IsText(*a.field) ? "\"" + text + "\"" : text;
 }
 
@@ -165,7 +139,7 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   // Every value first: one refused, nothing is written.
   bool refused = false;
   for (Assignment& a : sets) {
-    auto refusal = a.typed ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
+    auto refusal = IsTyped(*a.field) ? JudgeTyped(a, record == count, today) : JudgeKeyed(a);
     if (!refusal) continue;
     Complain(err, board.userFile, record, std::string(a.field->name) + "=" + shared::QuotedWhereNeeded(a.value) + ": " + *refusal);
     refused = true;
@@ -178,15 +152,16 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
   const std::string shownUsers = ShownPath(board.userFile);
   for (const Assignment& a : sets) {
     std::string where = shownUsers + ": record " + std::to_string(record) + ": " + std::string(a.field->name);
-    if (a.keyed) {
-      changed.Set(a.keyed->field, a.choice);
-    } else if (a.typed->store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
+    const shared::AnswerStore store = a.field->typing.store;
+    if (IsKeyed(*a.field)) {
+      changed.Set(shared::Int16Field{a.field->offset}, a.choice);
+    } else if (store == shared::AnswerStore::Rename && shared::SameName(rec, a.value)) {
       // As in the editor: another case of the same letters is no rename.
       report += where + " unchanged: the name differs only in the case of its letters\n";
       continue;
     } else {
-      shared::StoreAnswer(*a.typed, changed, a.value);
-      if (a.typed->store == shared::AnswerStore::Rename) newName = a.value;
+      shared::StoreAnswer(*a.field, changed, a.value);
+      if (store == shared::AnswerStore::Rename) newName = a.value;
     }
     report += where + " = " + StoredText(a, changed) + "\n";
   }

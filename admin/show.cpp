@@ -1,15 +1,17 @@
 // show: one user's every field, with the words the record screen uses for
 // the coded ones.
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "admin/board.h"
 #include "admin/command_line.h"
 #include "admin/commands.h"
 #include "admin/export.h"
+#include "admin/field_values.h"
 #include "admin/messages.h"
 #include "admin/text_output.h"
 #include "admin/user_choice.h"
-#include "admin/user_fields.h"
 #include "platform/errors.h"
 #include "platform/line_file.h"
 #include "shared/board_paths.h"
@@ -22,7 +24,6 @@ namespace boardusers {
 
 namespace {
 
-namespace f = shared::fields;
 constexpr const char* kMenuFile = "NWORK\\EXTPROT.MNU";
 
 // The board's external protocols, as the editor reads them; a menu that
@@ -38,24 +39,23 @@ std::vector<std::string> ProtocolMenu(const Board& board, std::ostream& err) {
   }
 }
 
-struct Words {
-  std::string help, net, editor, protocol;
-};
+// The word shown beside each field's value, by the field's place in the
+// table; nothing where the field has none.
+using Words = std::vector<std::optional<std::string>>;
 
 Words WordsOf(const shared::UserRecord& rec, const std::vector<std::string>& menu) {
-  return {shared::TrimBlanks(shared::HelpWord(rec.Get(f::HelpLevel))),
-          shared::TrimBlanks(shared::NetWord(rec.Get(f::NetStatus))),
-          shared::TrimBlanks(shared::EditorWord(rec.Get(f::DefaultEditor))),
-          Utf8FromCp437(shared::ProtocolNameFromMenu(menu, rec.Get(f::Protocol)))};
-}
-
-// The word shown beside a field's value, if it has one.
-const std::string* WordFor(const UserField& field, const Words& w) {
-  if (field.name == "help_level") return &w.help;
-  if (field.name == "net_status") return &w.net;
-  if (field.name == "default_editor") return &w.editor;
-  if (field.name == "protocol") return &w.protocol;
-  return nullptr;
+  const auto fields = shared::UserFields();
+  Words words(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const shared::FieldDescription& field = fields[i];
+    if (field.showWord == shared::ShowWord::None) continue;
+    const auto value = static_cast<int16_t>(NumberOf(field, rec));
+    if (field.showWord == shared::ShowWord::OfChoices)
+      words[i] = shared::TrimBlanks(WordOf(field, value));
+    else
+      words[i] = Utf8FromCp437(shared::ProtocolNameFromMenu(menu, value));
+  }
+  return words;
 }
 
 void AppendText(std::string& out, int64_t record, int64_t count, const shared::UserRecord& rec, const Words& w) {
@@ -63,10 +63,12 @@ void AppendText(std::string& out, int64_t record, int64_t count, const shared::U
   auto label = [&](std::string_view name) { out += std::string(name) + std::string(kLabelWidth - name.size(), ' '); };
   label("record");
   out += std::to_string(record) + " of " + std::to_string(count) + "\n";
-  for (const auto& field : UserFields()) {
+  const auto fields = shared::UserFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const shared::FieldDescription& field = fields[i];
     label(field.name);
     AppendValueText(out, field, rec);
-    if (const std::string* word = WordFor(field, w)) out += " (" + *word + ")";
+    if (w[i]) out += " (" + *w[i] + ")";
     if (IsText(field) && !StoredAsText(field, rec)) {
       out += "  [bytes ";
       AppendHex(out, BytesOf(field, rec));
@@ -78,14 +80,18 @@ void AppendText(std::string& out, int64_t record, int64_t count, const shared::U
 
 void AppendJson(std::string& out, int64_t record, const shared::UserRecord& rec, const Words& w) {
   AppendJsonUserMembers(out, record, rec);
-  out += ",\"words\":{\"help_level\":";
-  AppendJsonString(out, w.help);
-  out += ",\"net_status\":";
-  AppendJsonString(out, w.net);
-  out += ",\"default_editor\":";
-  AppendJsonString(out, w.editor);
-  out += ",\"protocol\":";
-  AppendJsonString(out, w.protocol);
+  out += ",\"words\":{";
+  // The words of the fields' own keys first, then the protocol's.
+  const auto fields = shared::UserFields();
+  bool first = true;
+  for (shared::ShowWord whose : {shared::ShowWord::OfChoices, shared::ShowWord::OfProtocolMenu})
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].showWord != whose) continue;
+      out += first ? "\"" : ",\"";
+      first = false;
+      out += std::string(fields[i].name) + "\":";
+      AppendJsonString(out, *w[i]);
+    }
   out += "}}\n";
 }
 

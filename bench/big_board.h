@@ -75,7 +75,7 @@ inline Board& TheBoard() {
 class SessionBackend : public platform::Backend {
  public:
   void Show(const platform::Screen& s) override { shown_ = s; }
-  int NextChar() override {
+  std::optional<platform::DosKey> NextKey() override {
     std::unique_lock lock(mu_);
     if (keys_.empty()) {
       idle_ = true;
@@ -83,10 +83,10 @@ class SessionBackend : public platform::Backend {
       cv_.wait(lock, [&] { return !keys_.empty() || closed_; });
       idle_ = false;
     }
-    if (keys_.empty()) return platform::kEndOfInput;
-    int c = keys_.front();
+    if (keys_.empty()) return std::nullopt;
+    platform::DosKey key = keys_.front();
     keys_.pop_front();
-    return c;
+    return key;
   }
   void Bell() override {}
   double Timer() override { return clock_; }
@@ -96,7 +96,7 @@ class SessionBackend : public platform::Backend {
 
   void Press(std::string_view keys) {
     std::unique_lock lock(mu_);
-    for (unsigned char c : keys) keys_.push_back(c);
+    for (unsigned char c : keys) keys_.push_back(platform::DosKey::Char(c));
     idle_ = false;
     cv_.notify_all();
     cv_.wait(lock, [&] { return (idle_ && keys_.empty()) || ended_; });
@@ -122,7 +122,7 @@ class SessionBackend : public platform::Backend {
  private:
   std::mutex mu_;
   std::condition_variable cv_;
-  std::deque<int> keys_;
+  std::deque<platform::DosKey> keys_;
   bool idle_ = false;
   bool closed_ = false;
   bool ended_ = false;

@@ -232,7 +232,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press Any Key to See More...", 21, 8);
       CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-      key = shared::Capital(static_cast<unsigned char>(con_.ReadKeyByte()));
+      key = shared::Capital(static_cast<unsigned char>(st_.keyboard.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
     } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
     if (key == 'E') {
@@ -318,7 +318,7 @@ void AreaList::ChangeDialog() {
   // The arrow's three lines grow brighter towards its point.
   shared::PrintPieces(con_, 22, 20, {{kLine, 8}, {kLine, 7}, {kLine, 15}, {"> ", 9}}, false);
   con_.Color(c::kTyped, 0);
-  std::string text = con_.ReadLine();
+  std::string text = st_.keyboard.ReadLine();
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);
@@ -348,7 +348,7 @@ void AreaList::ChangeDialog() {
     changed.SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     changed.SetAccess(1);
-  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed);
+  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed, con_.HooksForFiles());
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {
@@ -396,13 +396,13 @@ bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaLi
 bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
 
 void BlankRows(platform::Console& con, int first, int last) {
-  con.Color(con.screen().fg, 0);
+  con.Background(0);
   ClearLine(con, first, last);
 }
 
 void BlankNoneWord(platform::Console& con) {
   con.Locate(8, 38);
-  con.Color(con.screen().fg, 0);
+  con.Background(0);
   con.Print(std::string(8, ' '), false);
 }
 

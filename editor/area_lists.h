@@ -24,7 +24,8 @@ bool CheckFileConfChoice(EditorState& st, std::string_view text);
 bool CheckMsgConfChoice(EditorState& st, std::string_view text);
 
 // Screen pieces the menu and the lists share.
-// Rows first..last (at most 24) blanked on black.
+// Rows first..last (at most 24) blanked on black; these blanks, and those
+// of the next, keep the foreground last drawn in.
 void BlankRows(platform::Console& con, int first, int last);
 // The 8 columns at (8,38) where an empty list says "None".
 void BlankNoneWord(platform::Console& con);

@@ -26,7 +26,7 @@ void BackupUserFile(EditorState& st) {
   st.con.Print("Backing Up User Data File....");
   shared::DELAY(st.con, 2);
 
-  int16_t result = CopyFile(source, backup);
+  int16_t result = CopyFile(source, backup, st.con.HooksForFiles());
   if (platform::IsDiskFailure(result)) FatalError(st, kBackupFailed);
 }
 

@@ -15,8 +15,9 @@ bool IsExitScan(int scan) {
 
 class LineInput {
  public:
-  LineInput(platform::Console& con, int row, int column, int maxLength, int filter, bool masked)
-      : con_(con), row_(row), column_(column), maxLength_(maxLength), filter_(filter), masked_(masked) {}
+  LineInput(Keyboard& keyboard, int row, int column, int maxLength, int filter, bool masked)
+      : keyboard_(keyboard), con_(keyboard.console()), row_(row), column_(column), maxLength_(maxLength),
+        filter_(filter), masked_(masked) {}
 
   // Returns the key that ended the input.
   int Run(bool exitsAllowed, std::string& text) {
@@ -25,6 +26,7 @@ class LineInput {
     con_.Locate(row_, column_);
     con_.Print(Shown(text_) + std::string(Blanks(maxLength_ - static_cast<int>(text_.size())), ' '), false);
     con_.Locate(row_, column_);
+    index_ = 1;
     con_.ShowCursor(true);
 
     bool beep = false;
@@ -34,7 +36,7 @@ class LineInput {
         con_.Bell();
         beep = false;
       }
-      platform::DosKey key = con_.ReadKey();
+      platform::DosKey key = keyboard_.ReadKey();
       if (key.extended())
         exitKey = Extended(key.scan(), exitsAllowed, beep);
       else
@@ -48,42 +50,47 @@ class LineInput {
 
  private:
   static size_t Blanks(int n) { return n > 0 ? static_cast<size_t>(n) : 0; }
-  // The index of the character under the cursor, from 1; length + 1 when
-  // the cursor stands after the last character.
-  int Index() const { return con_.CursorColumn() - column_ + 1; }
+  // The column of the character at index i of the field. Every field ends
+  // on its row, the place after its last character too, so that the cursor
+  // stands at the column of its index wherever it goes.
+  int ColumnOf(int i) const { return column_ + i - 1; }
   int Length() const { return static_cast<int>(text_.size()); }
   std::string Shown(std::string_view s) const { return masked_ ? std::string(s.size(), '*') : std::string(s); }
 
+  void MoveTo(int i) {
+    con_.Locate(row_, ColumnOf(i));
+    index_ = i;
+  }
+
   // Reprints the text from index i (1-based) and a blank after it, then puts
-  // the cursor at column.
-  void Repaint(int i, int column) {
+  // the cursor at index to.
+  void Repaint(int i, int to) {
     con_.ShowCursor(false);
-    con_.Locate(row_, column_ + i - 1);
+    con_.Locate(row_, ColumnOf(i));
     con_.Print(Shown(std::string_view(text_).substr(static_cast<size_t>(i - 1))) + " ", false);
-    con_.Locate(row_, column);
+    MoveTo(to);
     con_.ShowCursor(true);
   }
 
   int Extended(int scan, bool exitsAllowed, bool& beep) {
-    int i = Index();
-    int col = con_.CursorColumn();
+    int i = index_;
     switch (scan) {
       case kScanRight:
         if (i <= Length())
-          con_.Locate(row_, col + 1);
+          MoveTo(i + 1);
         else
           beep = true;
         return 0;
       case kScanLeft:
         if (i > 1)
-          con_.Locate(row_, col - 1);
+          MoveTo(i - 1);
         else
           beep = true;
         return 0;
       case kScanDelete:
         if (i <= Length()) {
           text_.erase(static_cast<size_t>(i - 1), 1);
-          Repaint(i, col);
+          Repaint(i, i);
         } else {
           beep = true;
         }
@@ -103,8 +110,7 @@ class LineInput {
   }
 
   int Plain(int ch, bool exitsAllowed, bool& beep) {
-    int i = Index();
-    int col = con_.CursorColumn();
+    int i = index_;
     switch (ch) {
       case kBackspace:
         if (i == 1) {
@@ -112,13 +118,13 @@ class LineInput {
         } else if (i > Length()) {
           text_.pop_back();
           con_.ShowCursor(false);
-          con_.Locate(row_, col - 1);
+          con_.Locate(row_, ColumnOf(i - 1));
           con_.Print(" ", false);
-          con_.Locate(row_, col - 1);
+          MoveTo(i - 1);
           con_.ShowCursor(true);
         } else {
           text_.erase(static_cast<size_t>(i - 2), 1);
-          Repaint(i - 1, col - 1);
+          Repaint(i - 1, i - 1);
         }
         return 0;
       case kTab:
@@ -135,7 +141,7 @@ class LineInput {
       beep = true;
       return 0;
     }
-    Place(static_cast<char>(ch), i, col, beep);
+    Place(static_cast<char>(ch), i, beep);
     return 0;
   }
 
@@ -147,26 +153,30 @@ class LineInput {
     return filter_ != kFilterWholeNumber || c != '-' || i == 1;
   }
 
-  void Place(char c, int i, int col, bool& beep) {
+  // The character typed at index i: the cursor moves on past it.
+  void Place(char c, int i, bool& beep) {
     if (i > maxLength_) {
       beep = true;
     } else if (i > Length()) {
       text_.push_back(c);
       con_.Print(Shown(std::string_view(&c, 1)), false);
+      index_ = i + 1;
     } else if (!insert_) {
       text_[static_cast<size_t>(i - 1)] = c;
       con_.Print(Shown(std::string_view(&c, 1)), false);
+      index_ = i + 1;
     } else if (Length() >= maxLength_) {
       beep = true;
     } else {
       text_.insert(static_cast<size_t>(i - 1), 1, c);
       con_.ShowCursor(false);
       con_.Print(Shown(std::string_view(text_).substr(static_cast<size_t>(i - 1))), false);
-      con_.Locate(row_, col + 1);
+      MoveTo(i + 1);
       con_.ShowCursor(true);
     }
   }
 
+  Keyboard& keyboard_;
   platform::Console& con_;
   int row_;
   int column_;
@@ -175,13 +185,16 @@ class LineInput {
   bool masked_;
   bool insert_ = false;
   std::string text_;
+  // The index of the character under the cursor, from 1; length + 1 when
+  // the cursor stands after the last character.
+  int index_ = 1;
 };
 
 }  // namespace
 
-void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
+void BKINPUT(Keyboard& keyboard, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
              std::string& Text, bool Masked) {
-  LineInput input(con, Row, Column, MaxLength, Filter, Masked);
+  LineInput input(keyboard, Row, Column, MaxLength, Filter, Masked);
   ExitKey = input.Run(ExitKey != 0, Text);
 }
 

@@ -3,7 +3,7 @@
 // overwrite and insert, deletion, two filters, a mask and the bell.
 #include <string>
 
-#include "platform/console.h"
+#include "editor/keyboard.h"
 #include "shared/typed_fields.h"
 
 namespace editor {
@@ -11,7 +11,8 @@ namespace editor {
 using shared::kFilterText;
 using shared::kFilterWholeNumber;
 
-void BKINPUT(platform::Console& con, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
+// Reads its keys from keyboard and draws on the keyboard's console.
+void BKINPUT(Keyboard& keyboard, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
              std::string& Text, bool Masked);
 
 }  // namespace editor

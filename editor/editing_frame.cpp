@@ -25,7 +25,7 @@ std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame)
   // Esc hands back what was typed as Enter does.
   int exitKey = 0;
   std::string answer;
-  BKINPUT(st.con, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
+  BKINPUT(st.keyboard, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
   st.con.Color(kAfterInput, 0);
   for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {
@@ -41,9 +41,9 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor) {
   if (!text) return ScreenAfter::KeepScreen;
   // The name's rule asks whether the record is the file's last.
   const shared::TypedAnswer answer = shared::AnswerFor(*text, st.CurrentRecord == st.UserCount);
-  if (const shared::AnswerCheck* failed =
+  if (const shared::FieldCheck* failed =
           editor.field ? shared::FailedCheck(*editor.field, answer) : nullptr) {
-    const RefusalAt& at = editor.refusals[static_cast<size_t>(failed - editor.field->checks.data())];
+    const RefusalAt& at = editor.refusals[static_cast<size_t>(failed - editor.field->typing.checks.data())];
     return Refuse(st, {failed->refusal, at.column, at.colour, at.lineEnd, at.seconds, at.after});
   }
   if (!editor.store) return StoreTyped(st, *editor.field, *text);
@@ -104,7 +104,7 @@ void WriteCurrentRecord(EditorState& st) {
   st.recordAsRead = st.record;
 }
 
-ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer) {
+ScreenAfter StoreTyped(EditorState& st, const shared::FieldDescription& field, const std::string& answer) {
   shared::StoreAnswer(field, st.record, answer);
   WriteCurrentRecord(st);
   return ScreenAfter::Redraw;

@@ -60,7 +60,7 @@ struct RefusalAt {
 struct LineEditor {
   bool (*before)(EditorState& st);
   FrameSpec frame;
-  const shared::TypedField* field;
+  const shared::FieldDescription* field;
   std::vector<RefusalAt> refusals;
   ScreenAfter (*store)(EditorState& st, const std::string& answer);
 };
@@ -96,6 +96,6 @@ void WriteCurrentRecord(EditorState& st);
 // the screen is then drawn again.
 ScreenAfter RefuseChangedRecord(EditorState& st);
 // The answer stored as its field stores it, and the record written.
-ScreenAfter StoreTyped(EditorState& st, const shared::TypedField& field, const std::string& answer);
+ScreenAfter StoreTyped(EditorState& st, const shared::FieldDescription& field, const std::string& answer);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/keyboard.h"
 #include "editor/text_table.h"
 #include "platform/console.h"
 #include "platform/lock_file.h"
@@ -61,12 +62,15 @@ struct EditorTables {
 };
 
 struct EditorState : EditorTables {
-  explicit EditorState(platform::Console& console) : con(console) {}
+  explicit EditorState(platform::Console& console) : con(console), keyboard(console) {}
   // On console, from a copy of the tables another state's start-up made;
   // the user file is not open yet (the record screen opens and locks it).
-  EditorState(platform::Console& console, const EditorTables& tables) : EditorTables(tables), con(console) {}
+  EditorState(platform::Console& console, const EditorTables& tables)
+      : EditorTables(tables), con(console), keyboard(console) {}
 
   platform::Console& con;
+  // Every key the editor reads comes through it, whichever screen reads.
+  Keyboard keyboard;
   shared::UserFile userFile;  // open and locked from start-up to the end of the run
   // The board's lock file beside the user file's lock, for a user file
   // held for writing; removed before the user file closes.

@@ -3,6 +3,7 @@
 #include "shared/numeric_value.h"
 #include "shared/number_format.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 
 namespace editor {
 
@@ -31,8 +32,10 @@ std::string BareText(int64_t value) {
 }
 
 void ResetUnknownEditor(shared::UserRecord& rec) {
-  int16_t editor = rec.Get(f::DefaultEditor);
-  if (editor < 0 || editor > 2) rec.Set(f::DefaultEditor, 0);
+  const int16_t editor = rec.Get(f::DefaultEditor);
+  for (const shared::Choice& known : shared::DescriptionOf(f::DefaultEditor).choices)
+    if (known.value == editor) return;
+  rec.Set(f::DefaultEditor, 0);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/record_words.h"
 #include "shared/user_record.h"
 
 namespace editor {
@@ -16,9 +15,6 @@ std::string SignedText(int64_t value);
 // The number text without its leading blank, in 12 columns (13 when
 // negative).
 std::string BareText(int64_t value);
-using shared::EditorWord;
-using shared::HelpWord;
-using shared::NetWord;
 // The board knows three editors; a record that names another is taken as
 // naming none when it is read, so that what is shown is what a change of
 // the record writes back.

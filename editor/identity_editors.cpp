@@ -8,6 +8,7 @@
 #include "shared/date_findings.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 
@@ -39,13 +40,14 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;
   shared::UserRecord renamed = st.record;
-  shared::StoreAnswer(shared::typed::Name(), renamed, answer);
+  shared::StoreAnswer(shared::DescriptionOf(f::Name), renamed, answer);
   const shared::RenamedRecord change{st.recordAsRead, renamed};
-  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount, &change);
+  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount, &change,
+                           st.con.HooksForFiles());
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
-  return StoreTyped(st, shared::typed::Name(), answer);
+  return StoreTyped(st, shared::DescriptionOf(f::Name), answer);
 }
 
 bool ShowAddressForm(EditorState& st) {
@@ -66,14 +68,14 @@ bool OldPasswordIfAsked(EditorState& st) {
   st.con.Locate(21, 13);
   st.con.Color(7, 0);
   st.con.Print("For Security Reasons, Enter the OLD Password FIRST \xC4\xC4> ", false);
-  st.con.ReadLine(true);
+  st.keyboard.ReadLine(true);
   st.con.Locate(21, 20);
   st.con.Color(10, 0);
   st.con.Print("Enter the OLD Password \xC4\xC4> ", true);
   st.con.Color(14, 1);
   int exitKey = 0;
   std::string old;
-  BKINPUT(st.con, 21, 47, 15, kFilterText, exitKey, old, true);
+  BKINPUT(st.keyboard, 21, 47, 15, kFilterText, exitKey, old, true);
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);
@@ -86,7 +88,7 @@ bool OldPasswordIfAsked(EditorState& st) {
 
 ScreenAfter StoreBirthDate(EditorState& st, const std::string& answer) {
   shared::DateFindings found = shared::BirthDateFindings(answer, TodayOf(st));
-  if (!found.any()) return StoreTyped(st, shared::typed::BirthDate(), answer);
+  if (!found.any()) return StoreTyped(st, shared::DescriptionOf(f::BirthDate), answer);
 
   // Every finding at once, each on its own row.
   if (found.badMonth) PrintFinding(st, 20, 2, shared::MonthFinding(found.month));
@@ -113,7 +115,7 @@ ScreenAfter StoreFirstCallDate(EditorState& st, const std::string& answer) {
     shared::DELAY(st.con, 4);
     shared::ClearLine(st.con, 21, 24);
   } else {
-    return StoreTyped(st, shared::typed::FirstCallDate(), answer);
+    return StoreTyped(st, shared::DescriptionOf(f::FirstCallDate), answer);
   }
   return ScreenAfter::KeepScreen;
 }

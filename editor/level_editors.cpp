@@ -4,9 +4,9 @@
 #include <string>
 
 #include "editor/editing_frame.h"
-#include "shared/field_choices.h"
 #include "shared/screen_helpers.h"
 #include "shared/text_rules.h"
+#include "shared/user_fields.h"
 #include "shared/user_record.h"
 
 namespace editor {
@@ -17,7 +17,9 @@ namespace f = shared::fields;
 
 const std::string kArrow = "\xC4\xC4> ";  // "──> " in code page 437
 
-unsigned char ReadCapital(EditorState& st) { return shared::Capital(static_cast<unsigned char>(st.con.ReadKeyByte())); }
+unsigned char ReadCapital(EditorState& st) {
+  return shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
+}
 
 ScreenAfter StoreFlag(EditorState& st, shared::Int16Field field, int16_t value) {
   st.record.Set(field, value);
@@ -34,7 +36,7 @@ ScreenAfter AskYesNo(EditorState& st, const YesNoQuestion& q) {
     st.con.Color(15, 0);
     st.con.Print(q.question, false);
     unsigned char k = ReadCapital(st);
-    const shared::Choice* chosen = shared::ChoiceOf(shared::YesNoChoices(), k);
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(q.field).choices, k);
     if (!chosen && k != 'Q') continue;
     for (int row : q.rowsCleared) shared::ClearLine(st.con, row);
     if (!chosen) return ScreenAfter::KeepScreen;
@@ -50,7 +52,7 @@ ScreenAfter AskMenu(EditorState& st, const MenuQuestion& menu) {
   shared::PrintPieces(st.con, std::span<const shared::Piece>(menu.arrow), true);
   for (;;) {
     unsigned char k = ReadCapital(st);
-    const shared::Choice* chosen = shared::ChoiceOf(menu.choices, k);
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(menu.field).choices, k);
     if (!chosen && k != 'Q') continue;
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
@@ -59,7 +61,8 @@ ScreenAfter AskMenu(EditorState& st, const MenuQuestion& menu) {
   }
 }
 
-// The chat question echoes the choice for a second before the redraw.
+// The chat question echoes the choice's word for a second before the
+// redraw.
 ScreenAfter ChatStatus(EditorState& st) {
   for (;;) {
     shared::PrintPieces(st.con, 21, 4,
@@ -73,15 +76,15 @@ ScreenAfter ChatStatus(EditorState& st) {
                         true);
     shared::PrintPieces(st.con, 22, 6, {{kArrow, 8}}, false);
     unsigned char k = ReadCapital(st);
-    const char* echo = k == 'A' ? "Available" : k == 'U' ? "Unavailable" : k == 'Q' ? "Quit" : nullptr;
-    if (!echo) continue;
+    const shared::Choice* chosen = shared::ChoiceOf(shared::DescriptionOf(f::ChatStatus).choices, k);
+    if (!chosen && k != 'Q') continue;
     st.con.Color(15, 0);
-    st.con.Print(echo, true);
+    st.con.Print(chosen ? shared::TrimBlanks(chosen->word) : "Quit", true);
     shared::DELAY(st.con, 1);
     shared::ClearLine(st.con, 21);
     shared::ClearLine(st.con, 22);
-    if (k == 'Q') return ScreenAfter::Redraw;
-    return StoreFlag(st, f::ChatStatus, shared::ChoiceOf(shared::ChatChoices(), k)->value);
+    if (!chosen) return ScreenAfter::Redraw;
+    return StoreFlag(st, f::ChatStatus, chosen->value);
   }
 }
 

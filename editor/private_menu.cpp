@@ -1,6 +1,7 @@
 #include "editor/private_menu.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "editor/area_lists.h"
@@ -82,19 +83,19 @@ void DrawMenu(EditorState& st) {
   con.Color(c::kName, 0);
   con.Print(name, true);
   // Printed after the name, so it covers the end of the name's blanks.
-  con.Locate(14, 60);
-  con.Color(c::kCaption, 0);
-  con.Print("Record", false);
-  con.Color(c::kNumber, 0);
-  con.Print(shared::ConsoleNumber(st.CurrentRecord), false);
-  con.Color(c::kCaption, 0);
-  con.Print("of", false);
+  constexpr int kCaptionColumn = 60;
+  const std::string record = shared::ConsoleNumber(st.CurrentRecord);
+  const shared::Piece caption[] = {{"Record", c::kCaption}, {record, c::kNumber}, {"of", c::kCaption}};
+  con.Locate(14, kCaptionColumn);
+  shared::PrintPieces(con, std::span<const shared::Piece>(caption), false);
+  int countColumn = kCaptionColumn;
+  for (const shared::Piece& piece : caption) countColumn += static_cast<int>(piece.text.size());
   con.Color(c::kNumber, 0);
   // Five-digit numbers would carry the trailing blanks past column 80 and
   // onto the record screen's line on row 15; nothing stands beyond the
   // row's end for them to cover, so they stop there.
   std::string tail = shared::ConsoleNumber(st.UserCount) + "   ";
-  tail.resize(std::min<size_t>(tail.size(), static_cast<size_t>(platform::kCols + 1 - con.CursorColumn())));
+  tail.resize(std::min(tail.size(), static_cast<size_t>(platform::kCols + 1 - countColumn)));
   con.Print(tail, true);
 
   for (const MenuItem& item : kMenuItems)
@@ -126,7 +127,7 @@ void ChangeQuestion(EditorState& st) {
                         true);
     con.ShowCursor(false);
     shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
+    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
@@ -213,7 +214,7 @@ void PrivateConfigMenu(EditorState& st) {
   for (;;) {
     ReadCurrentRecord(st);
     DrawMenu(st);
-    int key = shared::Capital(static_cast<unsigned char>(con.ReadKeyByte()));
+    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);

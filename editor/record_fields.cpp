@@ -9,7 +9,7 @@
 #include "shared/namecas2.h"
 #include "editor/navigation.h"
 #include "shared/number_format.h"
-#include "shared/record_words.h"
+#include "shared/user_fields.h"
 
 namespace editor {
 
@@ -36,7 +36,10 @@ ScreenItem Field(int row, int col, std::string_view label, std::string (*value)(
   return {row, col, FieldLabel(label), value};
 }
 
-std::string YesWord(int16_t flag) { return shared::YesNoWord(flag) + " "; }
+// The word the field's description gives for the value the record holds.
+std::string WordIn(const EditorState& st, shared::Int16Field field) {
+  return std::string(shared::WordOf(shared::DescriptionOf(field), st.record.Get(field)));
+}
 
 // The prompt of a typed field's editor, and what follows the answer.
 struct Asked {
@@ -48,16 +51,20 @@ struct Asked {
   bool masked = false;
 };
 
-// The editor of a typed field: its length and filter are the field's, and
-// shown holds where each of its checks' refusals shows.
-LineEditor Typed(const shared::TypedField& field, bool (*before)(EditorState&), Asked asked,
-                 std::vector<RefusalAt> shown,
+// The editor of the typed field at a layout constant: its length, filter
+// and checks are the field's description's, and shown holds where each of
+// its checks' refusals shows.
+template <class LayoutField>
+LineEditor Typed(LayoutField at, bool (*before)(EditorState&), Asked asked, std::vector<RefusalAt> shown,
                  ScreenAfter (*store)(EditorState&, const std::string&) = nullptr) {
-  if (shown.size() != field.checks.size())
+  const shared::FieldDescription& field = shared::DescriptionOf(at);
+  if (!IsTyped(field))
+    throw std::logic_error("the record screen types into a field that takes no typed answer");
+  if (shown.size() != field.typing.checks.size())
     throw std::logic_error("a check of a typed field is shown nowhere");
   return {before,
           {std::move(asked.prompt), asked.promptColumn, asked.promptColour, asked.inputColumn,
-           field.maxLength, field.filter, std::move(asked.rowsCleared), asked.masked},
+           field.typing.maxLength, field.typing.filter, std::move(asked.rowsCleared), asked.masked},
           &field,
           std::move(shown),
           store};
@@ -71,11 +78,11 @@ std::vector<RecordCommand> MakeCommands() {
   return {
       {"*", true, true,
        ScreenItem{19, 1, FieldLabel("<*> Chat Status.....: "),
-                  [](const S& st) { return shared::ChatWord(st.record.Get(f::ChatStatus)); }},
+                  [](const S& st) { return WordIn(st, f::ChatStatus); }},
        Command{ChatStatus}},
       {"!", true, true,
        Field(6, 43,
-             "<!> Net Status........: ", [](const S& st) { return NetWord(st.record.Get(f::NetStatus)); }),
+             "<!> Net Status........: ", [](const S& st) { return WordIn(st, f::NetStatus); }),
        YesNoQuestion{"Is this User a NET poster? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::NetStatus}},
       // The record screen's own key, which never reaches the handler.
       {"}", true, false, ScreenItem{17, 40, {{"<", 7}, {"}", 15}, {">", 8}, {" Private Configuration", 3}}},
@@ -87,24 +94,24 @@ std::vector<RecordCommand> MakeCommands() {
       {"A", true, true,
        Field(4, 1, "<A>ddress...........: ",
              [](const S& st) { return PadTo(shared::NAMECAS2(st.record.FieldText(f::Address)), 31); }),
-       Typed(shared::typed::Address(), ShowAddressForm, {"Enter New Address " ARROW, 20, 7, 42, {20, 21}},
+       Typed(f::Address, ShowAddressForm, {"Enter New Address " ARROW, 20, 7, 42, {20, 21}},
              {})},
       {"C", true, true,
        Field(11, 1, "Number of <C>alls...:",
              [](const S& st) { return PadTo(shared::NumberText(st.record.Get(f::CallCount)), 13); }),
-       Typed(shared::typed::CallCount(), nullptr,
+       Typed(f::CallCount, nullptr,
              {"How many calls has this user made? " ARROW, 15, 12, 54, {20, 21, 22}},
              {{kCentred, 14, true, 4}, {15, 14, true, 2}, {kCentred, 14, true, 2}})},
       {"D", true, true,
        Field(7, 1,
              "<D>ate Of Birth.....: ", [](const S& st) { return Shown(st.record.RawText(f::BirthDate)); }),
-       Typed(shared::typed::BirthDate(), nullptr,
+       Typed(f::BirthDate, nullptr,
              {"Enter the New Birth Date " ARROW, 20, 11, 49, {20, 21, 22}},
              {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreBirthDate)},
       {"E", true, true,
        Field(9, 43, "Numb<E>r of Uploads...:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::UploadCount)), 14); }),
-       Typed(shared::typed::UploadCount(), nullptr, {"Enter new number of Uploads " ARROW, 10, 13, 42, {21}},
+       Typed(f::UploadCount, nullptr, {"Enter new number of Uploads " ARROW, 10, 13, 42, {21}},
              CounterRange(15, 3))},
       {"F", true, false,
        ScreenItem{16,
@@ -122,31 +129,31 @@ std::vector<RecordCommand> MakeCommands() {
       {"H", true, true,
        Field(6, 1,
              "P<H>one Number......: ", [](const S& st) { return Shown(st.record.RawText(f::PhoneNumber)); }),
-       Typed(shared::typed::PhoneNumber(), nullptr,
+       Typed(f::PhoneNumber, nullptr,
              {"Enter the New Phone Number " ARROW, 20, 10, 52, {20, 21}},
              {{9, 9, false, 4}, {15, 9, false, 2}})},
       {"K", true, true,
        Field(12, 43, "<K>ilobytes Downloaded: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesDownloaded)); }),
-       Typed(shared::typed::KilobytesDownloaded(), nullptr,
+       Typed(f::KilobytesDownloaded, nullptr,
              {"Enter Kilobytes Downloaded " ARROW, 20, 5, 51, {21}}, CounterRange(14, 5))},
       {"L", true, true,
-       Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return YesWord(st.record.Get(f::LockedOut)); }),
+       Field(3, 56, "<L>ocked Out......: ", [](const S& st) { return WordIn(st, f::LockedOut) + " "; }),
        YesNoQuestion{"Is this User Locked Out? (Y/N/Q) " ARROW, 20, {20, 21, 22}, f::LockedOut}},
       {"M", true, true,
        Field(11, 43, "Number of <M>essages..: ",
              [](const S& st) { return BareText(st.record.Get(f::MessageCount)); }),
-       Typed(shared::typed::MessageCount(), nullptr,
+       Typed(f::MessageCount, nullptr,
              {"Enter the Number of Messages Posted " ARROW, 10, 7, 50, {21}}, CounterRange(14, 5))},
       {"N", true, true,
        Field(3, 1,
              "User <N>ame.........: ", [](const S& st) { return PadTo(st.record.FieldText(f::Name), 31); }),
-       Typed(shared::typed::Name(), nullptr, {"Enter New Name " ARROW, 20, 10, 39, {21}},
+       Typed(f::Name, nullptr, {"Enter New Name " ARROW, 20, 10, 39, {21}},
              {{kCentred, 9, true, 1, ScreenAfter::Redraw}}, RenameUser)},
       {"O", true, true,
        Field(8, 1, "Date <O>f First Call: ",
              [](const S& st) { return Shown(st.record.RawText(f::FirstCallDate)); }),
-       Typed(shared::typed::FirstCallDate(), nullptr,
+       Typed(f::FirstCallDate, nullptr,
              {"Enter the Date of the First Call " ARROW, 15, 11, 52, {20, 21, 22}},
              {{kCentred, 9, true, 2}, {kCentred, 9, true, 2}, {kCentred, 9, true, 4}}, StoreFirstCallDate)},
       // Only the password's length shows, never its characters.
@@ -154,7 +161,7 @@ std::vector<RecordCommand> MakeCommands() {
        Field(
            5, 1, "<P>assword..........: ",
            [](const S& st) { return PadTo(std::string(st.record.FieldText(f::Password).size(), '*'), 16); }),
-       Typed(shared::typed::Password(), OldPasswordIfAsked,
+       Typed(f::Password, OldPasswordIfAsked,
              {"Enter the New Password " ARROW, 20, 10, 47, {20, 21}, true}, {})},
       {"Q\x1B", true, false, ScreenItem{17, 20, {{"<", 8}, {"ESC", 15}, {">", 7}, {" Quit", 10}}},
        Command{Quit}},
@@ -163,33 +170,33 @@ std::vector<RecordCommand> MakeCommands() {
       {"S", true, true,
        Field(9, 1, "<S>ecurity Level....:",
              [](const S& st) { return shared::NumberText(st.record.Get(f::SecurityLevel)) + "     "; }),
-       Typed(shared::typed::SecurityLevel(), nullptr,
+       Typed(f::SecurityLevel, nullptr,
              {"Enter the New Security Level " ARROW, 20, 8, 53, {21, 22, 23}},
              {{kCentred, 9, true, 2}, {14, 9, false, 2}})},
       {"T", true, true,
        Field(10, 1, "<T>ime Left Today...:",
              [](const S& st) { return SignedText(st.record.Get(f::TimeLeftToday)) + "     "; }),
-       Typed(shared::typed::TimeLeftToday(), nullptr,
+       Typed(f::TimeLeftToday, nullptr,
              {"Enter Time Left Today " ARROW, 20, 8, 46, {20, 21, 22}}, {{15, 9, false, 2}})},
       {"U", true, true,
-       Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return YesWord(st.record.Get(f::Deleted)); }),
+       Field(4, 56, "<U>ser Deleted....: ", [](const S& st) { return WordIn(st, f::Deleted) + " "; }),
        YesNoQuestion{"Should I mark this user for deletion? (Y/N/Q) " ARROW, 12, {21, 22, 23}, f::Deleted}},
       {"W", true, true,
        Field(10, 43, "Number of Do<W>nloads.:",
              [](const S& st) { return PadTo(SignedText(st.record.Get(f::DownloadCount)), 14); }),
-       Typed(shared::typed::DownloadCount(), nullptr,
+       Typed(f::DownloadCount, nullptr,
              {"Enter new number of Downloads " ARROW, 10, 12, 45, {21}}, CounterRange(14, 5))},
       // Listed, but with no command: the prompt simply comes back.
       {"X", true, false, std::nullopt, std::monostate{}},
       {"Y", true, true,
        Field(13, 43, "Kilob<Y>tes Uploaded..: ",
              [](const S& st) { return BareText(st.record.Get(f::KilobytesUploaded)); }),
-       Typed(shared::typed::KilobytesUploaded(), nullptr,
+       Typed(f::KilobytesUploaded, nullptr,
              {"Enter Kilobytes Uploaded " ARROW, 20, 5, 49, {21}}, CounterRange(14, 3))},
 
       {"&", false, true,
        Field(5, 43, "<&> Help Status.......: ",
-             [](const S& st) { return HelpWord(st.record.Get(f::HelpLevel)) + " "; }),
+             [](const S& st) { return WordIn(st, f::HelpLevel) + " "; }),
        MenuQuestion{10,
                     {{"Is this user a: ", 8},
                      {"<", 7},
@@ -203,11 +210,10 @@ std::vector<RecordCommand> MakeCommands() {
                      {">uit)", 7}},
                     13,
                     {{"\xC4", 15}, {"\xC4", 9}, {">", 1}},
-                    f::HelpLevel,
-                    shared::HelpLevelChoices()}},
+                    f::HelpLevel}},
       {"I", false, true,
        Field(8, 43, "Default Ed<I>tor......: ",
-             [](const S& st) { return EditorWord(st.record.Get(f::DefaultEditor)); }),
+             [](const S& st) { return WordIn(st, f::DefaultEditor); }),
        MenuQuestion{8,
                     {{"<", 15},
                      {"F", 14},
@@ -220,8 +226,7 @@ std::vector<RecordCommand> MakeCommands() {
                      {">uit?", 7}},
                     10,
                     {{"\xC4", 2}, {"\xC4", 10}, {">", 15}},
-                    f::DefaultEditor,
-                    shared::EditorChoices()}},
+                    f::DefaultEditor}},
       // The sysop's way to mend a garbled screen: clear it all and let the
       // record screen draw it anew.
       {"\xFF", false, false, std::nullopt, Command{ClearWholeScreen}},

@@ -16,7 +16,6 @@
 #include "editor/editing_frame.h"
 #include "editor/editor_state.h"
 #include "editor/screen_after.h"
-#include "shared/field_choices.h"
 #include "shared/screen_helpers.h"
 #include "shared/user_record.h"
 
@@ -55,14 +54,14 @@ struct YesNoQuestion {
 };
 
 // A menu of one line and an arrow below it that waits, silently, for one
-// of its letters; Q leaves the field as it is. Both rows are cleared after.
+// of the field's keys; Q leaves the field as it is. Both rows are cleared
+// after.
 struct MenuQuestion {
   int lineColumn;  // on row 21, the line ended
   std::vector<shared::Piece> line;
   int arrowColumn;  // on row 22, the line ended
   std::vector<shared::Piece> arrow;
   shared::Int16Field field;
-  std::span<const shared::Choice> choices;
 };
 
 using Command = ScreenAfter (*)(EditorState& st);

@@ -122,7 +122,7 @@ void RecordScreen(EditorState& st) {
     ScreenAfter after;
     do {
       Prompt(st.con);
-      int key = st.con.ReadKeyByte();
+      int key = st.keyboard.ReadKeyByte();
       after = key == '}' ? ScreenAfter::Leave : HandleRecordCommand(st, static_cast<unsigned char>(key));
       if (after == ScreenAfter::Leave) return;
     } while (after == ScreenAfter::KeepScreen);

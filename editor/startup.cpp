@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/record_file.h"
 #include "shared/conference_files.h"
+#include "shared/drive_hint.h"
 #include "shared/file_presence.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
@@ -49,17 +50,30 @@ int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
   return RecordCount(length, layout.definitionSize);
 }
 
+// A path whose drive has no DOS_DRIVE_X ends on the screen of a path that
+// is not there, as on DOS; the lines after the screen say which variable
+// is missing.
+void NoteUnmappedDrive(EditorState& st, std::string_view path) {
+  for (std::string& line : shared::UnmappedDriveLines("corbiel", path)) st.con.NoteAfterScreen(std::move(line));
+}
+
 void CheckMainDirectory(EditorState& st) {
   std::string dir = ConfigLine(st, 2);
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  if (!shared::DirExists(dir, shared::IfRefused::Throw)) FatalError(st, kNoMainDirectory);
+  if (!shared::DirExists(dir, shared::IfRefused::Throw)) {
+    NoteUnmappedDrive(st, ConfigLine(st, 2));
+    FatalError(st, kNoMainDirectory);
+  }
 }
 
 // Steps 12 to 17: the user file named by entry 1 is there, is user data and
 // not a program, ends in a whole record whose name starts with a letter;
 // every user's protocol value is read.
 void ReadUserFile(EditorState& st) {
-  if (!shared::FileExists(st.UserFilePath, shared::IfRefused::Throw)) PathErrorScreen(st);
+  if (!shared::FileExists(st.UserFilePath, shared::IfRefused::Throw)) {
+    NoteUnmappedDrive(st, st.UserFilePath);
+    PathErrorScreen(st);
+  }
   // Held from here (or from before the backup) to the end of the run.
   HoldUserFile(st);
   shared::UserFile& file = st.userFile;

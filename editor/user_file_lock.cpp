@@ -10,7 +10,7 @@ namespace editor {
 
 void HoldUserFile(EditorState& st) {
   if (st.userFile.isOpen()) return;
-  st.userFile = shared::UserFile::OpenWritableOrReadOnly(st.UserFilePath);
+  st.userFile = shared::UserFile::OpenWritableOrReadOnly(st.UserFilePath, st.con.HooksForFiles());
   // The lock lives as long as this open file, to the end of the run: two
   // editors, or the fixer under the editor, would each write over what the
   // other changed.

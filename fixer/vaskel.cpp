@@ -11,6 +11,7 @@
 #include "platform/terminal_clock.h"
 #include "shared/board_lock.h"
 #include "shared/board_paths.h"
+#include "shared/drive_hint.h"
 #include "shared/file_presence.h"
 #include "shared/journal.h"
 #include "shared/number_format.h"
@@ -77,11 +78,16 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir, double wa
 
   // A directory or user file that is there but closed to this account is
   // no missing one: it ends on "Permission denied".
-  if (!shared::DirExists(mainDir, shared::IfRefused::Throw)) FixerFatalError(con, kNoMainDirectory);
+  if (!shared::DirExists(mainDir, shared::IfRefused::Throw)) {
+    // A drive without its DOS_DRIVE_X: the screen says no more than that
+    // the directory is not there; these lines say which variable to set.
+    for (std::string& line : shared::UnmappedDriveLines("vaskel", mainDir)) con.NoteAfterScreen(std::move(line));
+    FixerFatalError(con, kNoMainDirectory);
+  }
   const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
   if (!shared::FileExists(path, shared::IfRefused::Throw)) FixerFatalError(con, kNoUserFile);
 
-  file = shared::UserFile::OpenWritableOrReadOnly(path);
+  file = shared::UserFile::OpenWritableOrReadOnly(path, con.HooksForFiles());
   // A link of another account in the user file's place is refused before
   // anything is read: the sysop should hear of it, not of a pass that
   // found nothing to do.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "editor/bkinput.h"
 #include "platform/errors.h"
@@ -21,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::ScriptedBackend backend;
   platform::Console con(backend);
-  for (size_t i = 4; i < size; ++i) backend.TypeChar(data[i]);
+  editor::Keyboard keyboard(con);
+  backend.Type(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4));
   const platform::Screen before = con.screen();
 
   std::string text;
   try {
-    editor::BKINPUT(con, row, column, maxLength, filter, exitKey, text, masked);
+    editor::BKINPUT(keyboard, row, column, maxLength, filter, exitKey, text, masked);
   } catch (const platform::InputEnded&) {
     return 0;
   }

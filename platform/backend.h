@@ -2,13 +2,13 @@
 // What a console needs from the machine: somewhere to show the screen, keys,
 // the bell, a clock and a way to wait. The terminal backend serves people;
 // the scripted backend serves tests.
+#include <optional>
 #include <string>
 
+#include "platform/dos_key.h"
 #include "platform/screen.h"
 
 namespace platform {
-
-constexpr int kEndOfInput = -1;
 
 class Backend {
  public:
@@ -29,9 +29,9 @@ class Backend {
   virtual void Cleared() {}
   // The program is about to wait: show the screen as it stands.
   virtual void Show(const Screen&) = 0;
-  // The next byte of the DOS key stream (a character, or NUL then a scan
-  // code), waiting for it; kEndOfInput when no key can come any more.
-  virtual int NextChar() = 0;
+  // The next key, whole, waiting for it; none when no key can come any
+  // more.
+  virtual std::optional<DosKey> NextKey() = 0;
   virtual void Bell() = 0;
   // Seconds since midnight, and the date as MM-DD-YYYY.
   virtual double Timer() = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "platform/errors.h"
 
@@ -43,6 +42,11 @@ void Console::Color(int fg, int bg) {
 
 void Console::Color(int fg) {
   screen_.fg = fg & 31;
+  backend_.Idle(screen_);
+}
+
+void Console::Background(int bg) {
+  screen_.bg = bg & 7;
   backend_.Idle(screen_);
 }
 
@@ -136,45 +140,18 @@ std::string Console::Date() {
   return backend_.Date();
 }
 
-int Console::NextByte() {
-  backend_.Show(screen_);
-  int ch = backend_.NextChar();
-  if (ch == kEndOfInput) {
-    if (policy_ == EndOfInput::Quit) throw InputEnded{};
-    return kEnter;
-  }
-  return ch;
-}
-
 DosKey Console::ReadKey() {
-  int first;
-  if (pendingScan_ >= 0) {
-    // A single-character reader took the NUL of an extended key: its scan
-    // code is what comes next, as the character it is.
-    backend_.Show(screen_);
-    first = std::exchange(pendingScan_, -1);
-  } else {
-    first = NextByte();
-  }
-  if (first == 0) return DosKey::Extended(static_cast<uint8_t>(NextByte()));
-  return DosKey::Char(static_cast<uint8_t>(first));
+  backend_.Show(screen_);
+  std::optional<DosKey> key = backend_.NextKey();
+  if (key) return *key;
+  if (policy_ == EndOfInput::Quit) throw InputEnded{};
+  return DosKey::Char(kEnter);
 }
 
-int Console::ReadKeyByte() {
-  if (pendingScan_ >= 0) {
-    backend_.Show(screen_);
-    return std::exchange(pendingScan_, -1);
-  }
-  DosKey key = ReadKey();
-  if (!key.extended()) return key.ch();
-  pendingScan_ = key.scan();
-  return 0;
-}
-
-std::string Console::ReadLine(bool masked) {
+std::string Console::ReadLine(const std::function<DosKey()>& readKey, bool masked) {
   std::string line;
   for (;;) {
-    DosKey key = ReadKey();
+    DosKey key = readKey();
     if (key.extended()) continue;  // an extended key has no place in a plain line
     int ch = key.ch();
     if (ch == kEnter) break;

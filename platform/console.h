@@ -2,14 +2,15 @@
 // The console operations the programs draw and read through: a DOS text
 // console on top of a Screen model and a Backend.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos_key.h"
+#include "platform/file_hooks.h"
 #include "platform/screen.h"
-#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ enum class EndOfInput {
 class Console {
  public:
   explicit Console(Backend& backend, EndOfInput policy = EndOfInput::Quit)
-      : backend_(backend), policy_(policy), watch_([this] { backend_.Flush(screen_); }) {}
+      : backend_(backend), policy_(policy) {}
   // Goes on from the screen another console left, for a program that goes
   // on from a state another run made.
   Console(Backend& backend, const Screen& from, EndOfInput policy = EndOfInput::Quit) : Console(backend, policy) {
@@ -33,11 +34,16 @@ class Console {
   void Locate(int row, int col);
   void Color(int fg, int bg);
   void Color(int fg);  // foreground only
+  void Background(int bg);  // background only
   void Print(std::string_view text, bool lineEnd = true);
   void NewLine();
   void NextZone();  // on to the next 14-column print zone
   // Whether drawing between waits can be seen (see Backend).
   bool ShowsChangesBetweenWaits() const { return backend_.ShowsChangesBetweenWaits(); }
+  // The file layer's hooks for a program on this console: a change held
+  // back by the backend's pace reaches the terminal before a slow file
+  // operation, not after it.
+  FileHooks HooksForFiles() { return {[this] { backend_.Flush(screen_); }}; }
   int CursorColumn() const { return screen_.col; }
   int CursorRow() const { return screen_.row; }
   void ShowCursor(bool visible);
@@ -47,16 +53,11 @@ class Console {
 
   // The next key, whole: a character or an extended key.
   DosKey ReadKey();
-  // The keys as a reader of single characters took them from the DOS key
-  // stream: an extended key is NUL on one read and its scan code on the
-  // next, whatever reads next. Only the readers that act on each of the two
-  // read keys so (the record screen's prompt, the menus and questions that
-  // wait for a letter).
-  int ReadKeyByte();
   // The console's plain line input: echoes each character (or one "*" for
   // it when masked), Backspace erases, Enter ends it and the cursor moves to
-  // the next row.
-  std::string ReadLine(bool masked = false);
+  // the next row. It reads its keys by readKey: a program that reads the
+  // keyboard through a reader of its own has the line read through it too.
+  std::string ReadLine(const std::function<DosKey()>& readKey, bool masked = false);
 
   // Clock.
   double Timer();
@@ -79,16 +80,11 @@ class Console {
   // A cell of ch in the current colours.
   Cell InColours(uint8_t ch) const;
   std::array<Cell, kCols> BlankRow() const;
-  int NextByte();
   void ScrollUp();
 
   Backend& backend_;
   EndOfInput policy_;
   Screen screen_;
-  int pendingScan_ = -1;  // the half of an extended key ReadKeyByte still owes
-  // A change held back by the backend's pace reaches the terminal before a
-  // slow file operation, not after it.
-  SlowOperationWatch watch_;
   std::vector<std::string> notes_;
 };
 

@@ -2,6 +2,7 @@
 // One key as DOS knew it: a character, or an extended key (NUL and a scan
 // code in the key stream). A key of no bytes is one the keyboard drops.
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -38,5 +39,19 @@ struct DosKey {
   uint8_t scan() const { return bytes[1]; }
   bool operator==(const DosKey&) const = default;
 };
+
+// The next key of bytes in the form of the DOS key stream, as a program's
+// input or a test's script gives them: a character, or NUL and the scan
+// code after it. next() gives a byte, or -1 at the end; none at the end,
+// where a NUL that the end cut off counts as no key.
+template <class NextByte>
+std::optional<DosKey> ReadStreamKey(NextByte next) {
+  int first = next();
+  if (first < 0) return std::nullopt;
+  if (first != 0) return DosKey::Char(static_cast<uint8_t>(first));
+  int scan = next();
+  if (scan < 0) return std::nullopt;
+  return DosKey::Extended(static_cast<uint8_t>(scan));
+}
 
 }  // namespace platform

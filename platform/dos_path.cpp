@@ -43,6 +43,8 @@ std::string MatchIgnoringCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
+std::string DriveVariable(char letter) { return std::string("DOS_DRIVE_") + Upper(letter); }
+
 // A DOS path taken apart: the host directory it starts from (empty for
 // the current one), its components as written, and whether it ends in a
 // separator. Nothing for a drive that has no mapping.
@@ -56,9 +58,7 @@ std::optional<DosPathParts> Split(std::string_view dosPath) {
   DosPathParts out;
   std::string_view rest = dosPath;
   if (NamesDrive(rest)) {
-    std::string var = "DOS_DRIVE_";
-    var += Upper(rest[0]);
-    const char* root = std::getenv(var.c_str());
+    const char* root = std::getenv(DriveVariable(rest[0]).c_str());
     if (!root || !*root) return std::nullopt;
     out.base = root;
     // The mapped directory is the drive's root, whether the path says
@@ -96,6 +96,14 @@ std::string Written(const DosPathParts& p) {
 bool NamesDrive(std::string_view dosPath) {
   return dosPath.size() >= 2 && dosPath[1] == ':' &&
          ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'));
+}
+
+std::optional<UnmappedDrive> UnmappedDriveOf(std::string_view dosPath) {
+  if (!NamesDrive(dosPath)) return std::nullopt;
+  std::string variable = DriveVariable(dosPath[0]);
+  const char* root = std::getenv(variable.c_str());
+  if (root && *root) return std::nullopt;
+  return UnmappedDrive{Upper(dosPath[0]), variable, root != nullptr};
 }
 
 std::optional<std::string> WrittenDosPath(std::string_view dosPath) {

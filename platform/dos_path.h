@@ -23,6 +23,18 @@ std::optional<std::string> ResolveDosPath(std::string_view dosPath);
 // as written.
 std::optional<std::string> WrittenDosPath(std::string_view dosPath);
 
+// A drive that a DOS path names and that no directory stands for: its
+// DOS_DRIVE_X is not in the environment, or is empty. Such a path names
+// nothing, and the sysop is told which variable to set.
+struct UnmappedDrive {
+  char letter;           // as a capital: 'C'
+  std::string variable;  // "DOS_DRIVE_C"
+  bool empty;            // set, but to nothing
+};
+// The drive of dosPath when it names one without a mapping; nothing for a
+// host path or a mapped drive.
+std::optional<UnmappedDrive> UnmappedDriveOf(std::string_view dosPath);
+
 // A name as the DOS programs' 80-byte buffers hold it: up to the first NUL,
 // and at most 79 characters.
 std::string CutName(std::string_view name);

@@ -14,7 +14,6 @@
 #include "platform/host_file.h"
 #include "platform/link_rule.h"
 #include "platform/new_file.h"
-#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -98,8 +97,8 @@ int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
 
 }  // namespace
 
-int CopyFileKeepingTime(std::string_view source, std::string_view target) {
-  BeforeSlowOperation();
+int CopyFileKeepingTime(std::string_view source, std::string_view target, const FileHooks& hooks) {
+  hooks.BeforeSlowWork();
   auto src = ResolveDosPath(source);
   auto dstPath = ResolveDosPath(target);
   if (!src || !dstPath) return ENOENT;  // a drive that is not mapped names nothing

@@ -5,6 +5,8 @@
 // that is full, not ready or damaged).
 #include <string_view>
 
+#include "platform/file_hooks.h"
+
 namespace platform {
 
 // Codes of CopyFileKeepingTime: 0 when copied, otherwise the host's error
@@ -22,8 +24,9 @@ constexpr int kCopyShortWrite = -1;
 // is EACCES, as a directory that may not be written.
 // A source that is not a regular file is ENOENT, as a missing one.
 // Every file it opens is closed on every path, and a failed copy leaves no
-// file behind, so that no half copy passes for a good one later.
-int CopyFileKeepingTime(std::string_view source, std::string_view target);
+// file behind, so that no half copy passes for a good one later. The hooks
+// run before anything is opened.
+int CopyFileKeepingTime(std::string_view source, std::string_view target, const FileHooks& hooks = {});
 
 // True for the outcomes that mean the disk itself is at fault: full (no
 // space, quota, a short write), not ready (no such device or medium), or a

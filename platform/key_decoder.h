@@ -1,5 +1,5 @@
 #pragma once
-// What a terminal sends for a key, turned into the DOS key stream. A key
+// What a terminal sends for a key, turned into its DOS key. A key
 // arrives as one character (in UTF-8) or as an escape sequence in one
 // burst: Esc and a character for Alt+key, CSI or SS3 forms for the cursor,
 // editing, function and keypad keys, in the dialects of xterm, the Linux

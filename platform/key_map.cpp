@@ -62,9 +62,6 @@ DosKey DosKeyForChar(char32_t ch) {
     case 10: return Char(13);
     case 127:
     case 8: return Char(8);
-    // Ctrl+L is the terminal's usual redraw key; the record screen's
-    // redraw is character 255, which a DOS keyboard typed as Alt+255.
-    case 12: return Char(255);
     default: break;
   }
   if (ch < 128) return Char(static_cast<uint8_t>(ch));

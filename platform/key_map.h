@@ -1,6 +1,6 @@
 #pragma once
-// Terminal keys turned into the DOS key stream: a character, or NUL and the
-// scan code of an extended key.
+// Terminal keys turned into DOS keys: a character, or an extended key with
+// its scan code.
 #include "platform/dos_key.h"
 
 namespace platform {

@@ -16,18 +16,20 @@ void PlainBackend::Write(const Screen& s) {
   std::fflush(out_);
 }
 
-int PlainBackend::NextChar() {
+std::optional<DosKey> PlainBackend::NextKey() {
   Write(shown_);
-  if (ended_) return kEndOfInput;
-  int ch = std::fgetc(in_);
-  if (ch == EOF) {
-    ended_ = true;
-    return kEndOfInput;
-  }
-  // Input made as text lines ends each answer with a line feed, where the
-  // keyboard sent Enter.
-  if (ch == '\n') return kEnter;
-  return ch;
+  auto byte = [this] {
+    if (ended_) return -1;
+    int ch = std::fgetc(in_);
+    if (ch == EOF) {
+      ended_ = true;
+      return -1;
+    }
+    // Input made as text lines ends each answer with a line feed, where the
+    // keyboard sent Enter.
+    return ch == '\n' ? int{kEnter} : ch;
+  };
+  return ReadStreamKey(byte);
 }
 
 double PlainBackend::Timer() { return HostTimer(); }

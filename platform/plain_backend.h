@@ -1,9 +1,10 @@
 #pragma once
 // The backend for running without a terminal (input or output redirected):
-// the keys are the bytes of the input, its end is the end of the keys, and
-// the screen is written out as plain text lines whenever the program asks
-// for a key (so a report that waits for a key is not lost in a log) and
-// when the program ends. Keys typed on a terminal are not echoed.
+// the keys are the bytes of the input (NUL and the byte after it an
+// extended key, as in the DOS key stream), its end is the end of the keys,
+// and the screen is written out as plain text lines whenever the program
+// asks for a key (so a report that waits for a key is not lost in a log)
+// and when the program ends. Keys typed on a terminal are not echoed.
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -19,7 +20,7 @@ class PlainBackend : public Backend {
   // Written only at the waits and at the end.
   bool ShowsChangesBetweenWaits() const override { return false; }
   void Show(const Screen& s) override { shown_ = s; }
-  int NextChar() override;
+  std::optional<DosKey> NextKey() override;
   void Bell() override {}
   double Timer() override;
   std::string Date() override;

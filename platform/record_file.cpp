@@ -11,7 +11,6 @@
 #include "platform/errors.h"
 #include "platform/fault_injection.h"
 #include "platform/host_file.h"
-#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -77,8 +76,8 @@ void WriteOnce(int fd, const uint8_t* buf, size_t size, off_t offset) {
 }
 }  // namespace
 
-RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access)
-    : recordSize_(recordSize), access_(access) {
+RecordFile::RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access, const FileHooks& hooks)
+    : recordSize_(recordSize), access_(access), hooks_(hooks) {
   // Only a file that is written keeps the name it was opened by, to tell at
   // each write that the name still leads to it.
   const bool written = access_ == FileAccess::ReadWrite;
@@ -159,7 +158,7 @@ void RecordFile::WriteRunsWithin(std::span<const RecordRun> runs) {
 
 void RecordFile::Sync() {
   if (!fd_.ok()) throw RunTimeError(kBadFileNameOrNumber);
-  BeforeSlowOperation();
+  hooks_.BeforeSlowWork();
   if (int injected = faults::Take(faults::Op::Sync)) hostfile::Fail(injected < 0 ? EIO : injected);
   if (fdatasync(fd_.get()) != 0) hostfile::Fail(errno);
 }

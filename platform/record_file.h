@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_hooks.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -39,7 +40,9 @@ struct RecordRun {
 class RecordFile {
  public:
   RecordFile() = default;
-  RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite);
+  // Sync, and whoever waits on the file's lock, run the hooks first.
+  RecordFile(std::string_view dosPath, size_t recordSize, FileAccess access = FileAccess::ReadWrite,
+             const FileHooks& hooks = {});
   // The file for reading when the existence test of file_system.h would
   // find it there (FindReadableFile), else nothing, and found (when given)
   // says what the test found instead: the test and the open are one open.
@@ -53,6 +56,7 @@ class RecordFile {
   int64_t Length() const;
   size_t recordSize() const { return recordSize_; }
   bool readOnly() const { return access_ == FileAccess::ReadOnly; }
+  const FileHooks& hooks() const { return hooks_; }
   // An advisory lock on the whole file for as long as this open file lasts
   // (an open file description lock, so that it holds across local file
   // systems and shares and is never lost by closing another descriptor of
@@ -100,6 +104,7 @@ class RecordFile {
   FileDescriptor fd_;
   size_t recordSize_ = 0;
   FileAccess access_ = FileAccess::ReadWrite;
+  FileHooks hooks_;
   std::string hostPath_;  // the name a written file was opened by
 };
 

@@ -16,7 +16,6 @@
 #include "platform/host_file.h"
 #include "platform/link_rule.h"
 #include "platform/new_file.h"
-#include "platform/slow_operation.h"
 
 namespace platform {
 
@@ -85,8 +84,8 @@ void CheckRenamedIn(int dirFd, const std::string& name, const struct stat& writt
 
 }  // namespace
 
-void ReplaceFile(std::string_view dosPath, std::string_view bytes) {
-  BeforeSlowOperation();
+void ReplaceFile(std::string_view dosPath, std::string_view bytes, const FileHooks& hooks) {
+  hooks.BeforeSlowWork();
   auto resolved = ResolveDosPath(dosPath);
   if (!resolved) throw RunTimeError(kPathNotFound);
   if (resolved->empty()) throw RunTimeError(kBadFileName);

@@ -2,6 +2,8 @@
 // A whole file written anew without ever leaving half of it on disk.
 #include <string_view>
 
+#include "platform/file_hooks.h"
+
 namespace platform {
 
 // Replace a whole file safely: the bytes go to a new temporary file beside
@@ -15,6 +17,7 @@ namespace platform {
 // nothing written. Once renamed, the name must hold the file written, else
 // a FileRefusal (75) says it was replaced meanwhile. Leftover temporary
 // files of an interrupted replace are removed first. Throws RunTimeError.
-void ReplaceFile(std::string_view dosPath, std::string_view bytes);
+// The hooks run before anything is written.
+void ReplaceFile(std::string_view dosPath, std::string_view bytes, const FileHooks& hooks = {});
 
 }  // namespace platform

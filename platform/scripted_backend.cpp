@@ -3,22 +3,23 @@
 namespace platform {
 
 void ScriptedBackend::Type(std::string_view text) {
-  for (char ch : text) keys_.push_back(static_cast<uint8_t>(ch));
+  size_t next = 0;
+  auto byte = [&] { return next < text.size() ? static_cast<uint8_t>(text[next++]) : -1; };
+  while (std::optional<DosKey> key = ReadStreamKey(byte)) keys_.push_back(*key);
 }
 
-void ScriptedBackend::TypeChar(int ch) { keys_.push_back(ch & 0xFF); }
+void ScriptedBackend::TypeChar(int ch) { keys_.push_back(DosKey::Char(static_cast<uint8_t>(ch))); }
 
 void ScriptedBackend::TypeScan(int scanCode) {
-  keys_.push_back(0);
-  keys_.push_back(scanCode & 0xFF);
+  keys_.push_back(DosKey::Extended(static_cast<uint8_t>(scanCode)));
 }
 
-int ScriptedBackend::NextChar() {
+std::optional<DosKey> ScriptedBackend::NextKey() {
   waits_.push_back({Wait::Key, 0, shown_});
-  if (keys_.empty()) return kEndOfInput;
-  int ch = keys_.front();
+  if (keys_.empty()) return std::nullopt;
+  DosKey key = keys_.front();
   keys_.pop_front();
-  return ch;
+  return key;
 }
 
 void ScriptedBackend::Sleep(double seconds) {

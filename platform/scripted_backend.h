@@ -19,15 +19,18 @@ class ScriptedBackend : public Backend {
     Screen screen;
   };
 
-  // Queue keys: each byte of text is one character of the key stream.
+  // Queue keys: each byte of text is one character, but for a NUL, which
+  // takes the byte after it as an extended key's scan code, as the DOS key
+  // stream has them (a NUL at the end of text is no key).
   void Type(std::string_view text);
+  // One character.
   void TypeChar(int ch);
-  // An extended key: NUL, then the scan code.
+  // One extended key.
   void TypeScan(int scanCode);
 
   void Changed(const Screen&) override {}
   void Show(const Screen& s) override { shown_ = s; }
-  int NextChar() override;
+  std::optional<DosKey> NextKey() override;
   void Bell() override { ++bells_; }
   double Timer() override { return clock_; }
   std::string Date() override { return date_; }
@@ -49,7 +52,7 @@ class ScriptedBackend : public Backend {
   const Screen& finalScreen() const { return final_; }
 
  private:
-  std::deque<int> keys_;
+  std::deque<DosKey> keys_;
   std::vector<Wait> waits_;
   double clock_ = 12 * 3600.0;
   std::string date_ = "06-15-2026";

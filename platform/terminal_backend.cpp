@@ -180,7 +180,7 @@ struct TerminalBackend::Impl {
 
   std::string blockCursor, underlineCursor, resetCursor;
   const std::string* shapeWanted = nullptr;  // to be sent after the next update
-  std::deque<int> pending;
+  std::deque<DosKey> pending;
   bool lost = false;
   bool closed = false;
   std::string note;  // why the terminal is drawn otherwise than it says
@@ -473,9 +473,7 @@ void TerminalBackend::Impl::Deliver(const DosKey& key) {
     }
     return;
   }
-  if (key.count == 0) return;
-  pending.push_back(key.bytes[0]);
-  if (key.count == 2) pending.push_back(key.bytes[1]);
+  if (key.count != 0) pending.push_back(key);
 }
 
 bool TerminalBackend::Impl::InputLost() const {
@@ -563,7 +561,7 @@ void TerminalBackend::Show(const Screen& s) {
   impl_->Render(s);
 }
 
-int TerminalBackend::NextChar() {
+std::optional<DosKey> TerminalBackend::NextKey() {
   Impl& m = *impl_;
   if (m.closed) m.lost = true;
   if (m.pending.empty() && !m.lost) {
@@ -586,10 +584,10 @@ int TerminalBackend::NextChar() {
       m.Take(rc, wc);
     }
   }
-  if (m.pending.empty()) return kEndOfInput;
-  int ch = m.pending.front();
+  if (m.pending.empty()) return std::nullopt;
+  DosKey key = m.pending.front();
   m.pending.pop_front();
-  return ch;
+  return key;
 }
 
 void TerminalBackend::Bell() {

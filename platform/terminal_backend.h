@@ -1,6 +1,6 @@
 #pragma once
 // The backend for people: shows the screen model on the user's terminal
-// through curses and turns the terminal's keys into the DOS key stream. The
+// through curses and turns the terminal's keys into whole DOS keys. The
 // curses header stays inside terminal_backend.cpp.
 #include <cstdio>
 #include <memory>
@@ -43,7 +43,7 @@ class TerminalBackend : public Backend {
   void Flush(const Screen& s) override;
   void Cleared() override;
   void Show(const Screen& s) override;
-  int NextChar() override;
+  std::optional<DosKey> NextKey() override;
   void Bell() override;
   double Timer() override;
   std::string Date() override;

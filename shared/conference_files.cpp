@@ -98,12 +98,13 @@ std::optional<AccessRecord> ReadAccess(const BoardPaths& board, ConfKind kind, i
 }
 
 AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user,
-                        const AccessRecord& asRead, const AccessRecord& rec) {
+                        const AccessRecord& asRead, const AccessRecord& rec,
+                        const platform::FileHooks& hooks) {
   auto path = AccessFilePath(board, kind, number);
   if (!path || !FileExists(*path)) return AccessWrite::NoAccessFile;
   platform::RecordFile file;
   try {
-    file = platform::RecordFile(*path, LayoutOf(kind).accessSize);
+    file = platform::RecordFile(*path, LayoutOf(kind).accessSize, platform::FileAccess::ReadWrite, hooks);
   } catch (const platform::RunTimeError& e) {
     if (e.number() != platform::kPermissionDenied) throw;
     return AccessWrite::ReadOnly;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/file_hooks.h"
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
 
@@ -93,8 +94,10 @@ enum class AccessWrite {
 // Writes the whole record rec as the user's record and flushes it to the
 // device, when the file still holds asRead there (the record as the change
 // was made from); past the end the file grows to the end of that record.
-// Nothing is written unless the answer is Written.
+// Nothing is written unless the answer is Written. The hooks run before
+// the flush.
 AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, int64_t user,
-                        const AccessRecord& asRead, const AccessRecord& rec);
+                        const AccessRecord& asRead, const AccessRecord& rec,
+                        const platform::FileHooks& hooks = {});
 
 }  // namespace shared

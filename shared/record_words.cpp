@@ -8,35 +8,6 @@ namespace {
 constexpr size_t kMenuLinesInUse = 15;
 }  // namespace
 
-std::string HelpWord(int16_t level) {
-  switch (level) {
-    case 0: return "Novice      ";
-    case 1: return "Expert      ";
-    case 2: return "Super-Expert";
-    default: return "Beyond Help ";
-  }
-}
-
-std::string NetWord(int16_t status) {
-  switch (status) {
-    case 0: return "No      ";
-    case 1: return "Yes     ";
-    default: return "Unknown ";
-  }
-}
-
-std::string EditorWord(int16_t editor) {
-  switch (editor) {
-    case 1: return "Line Editor  ";
-    case 2: return "Full-Screen  ";
-    default: return "No Default  ";
-  }
-}
-
-std::string YesNoWord(int16_t flag) { return flag == 1 ? "Yes" : "No"; }
-
-std::string ChatWord(int16_t status) { return status == 0 ? "Available  " : "Unavailable"; }
-
 std::string BuiltInProtocolName(int16_t value) {
   switch (value) {
     case 88: return "Xmodem";

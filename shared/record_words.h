@@ -1,20 +1,12 @@
 #pragma once
-// The words the record screen shows for a record's coded fields, for every
-// program that shows a record: the editor's screen and boardusers' show.
+// The names of the protocols, for every program that shows a record: the
+// editor's screen and boardusers' show. The words of the other coded
+// fields are their descriptions' (shared/user_fields).
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace shared {
-
-// Each padded to the width the record screen gives it, so that a shorter
-// word covers a longer one drawn before.
-std::string HelpWord(int16_t level);
-std::string NetWord(int16_t status);
-std::string EditorWord(int16_t editor);
-// Locked out and marked for deletion: "Yes" for 1, "No" for any other.
-std::string YesNoWord(int16_t flag);
-std::string ChatWord(int16_t status);
 
 // The name of one of the five protocols every board knows, "No Default"
 // for 0 and "Undetectable" for any other value.

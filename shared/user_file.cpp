@@ -4,23 +4,22 @@
 #include <type_traits>
 
 #include "platform/errors.h"
-#include "platform/slow_operation.h"
 #include "platform/terminal_clock.h"
 #include "shared/journal.h"
 #include "shared/number_format.h"
 
 namespace shared {
 
-UserFile UserFile::OpenWritableOrReadOnly(std::string_view dosPath) {
+UserFile UserFile::OpenWritableOrReadOnly(std::string_view dosPath, const platform::FileHooks& hooks) {
   std::optional<platform::RefusedLink> refused;
   try {
-    return UserFile(dosPath);
+    return UserFile(dosPath, platform::FileAccess::ReadWrite, hooks);
   } catch (const platform::RefusedLink& e) {
     refused = e;
   } catch (const platform::RunTimeError& e) {
     if (e.number() != platform::kPermissionDenied) throw;
   }
-  UserFile file(dosPath, platform::FileAccess::ReadOnly);
+  UserFile file(dosPath, platform::FileAccess::ReadOnly, hooks);
   file.refusedLink_ = std::move(refused);
   return file;
 }
@@ -29,7 +28,7 @@ platform::LockOutcome UserFile::TryLockFor(double seconds) {
   platform::LockOutcome got = TryLock();
   if (got != platform::LockOutcome::InUse || seconds <= 0) return got;
   // What the screen shows meanwhile ("Please Wait") is on it before the wait.
-  platform::BeforeSlowOperation();
+  file_.hooks().BeforeSlowWork();
   platform::StillBusyAfter(seconds, [&] { return (got = TryLock()) == platform::LockOutcome::InUse; });
   return got;
 }

@@ -18,14 +18,17 @@ namespace shared {
 class UserFile {
  public:
   UserFile() = default;
-  explicit UserFile(std::string_view dosPath, platform::FileAccess access = platform::FileAccess::ReadWrite)
-      : file_(dosPath, UserRecord::kSize, access) {}
+  // hooks are those of the program's screen, if it has one (see
+  // platform/file_hooks.h).
+  explicit UserFile(std::string_view dosPath, platform::FileAccess access = platform::FileAccess::ReadWrite,
+                    const platform::FileHooks& hooks = {})
+      : file_(dosPath, UserRecord::kSize, access, hooks) {}
 
   // For reading and writing, or for reading only where the file may not be
   // written (an archive, a read-only mount, another account's board, a
   // symbolic link that the rule for links refuses): whoever opens it so
   // decides what to do when something needs a write.
-  static UserFile OpenWritableOrReadOnly(std::string_view dosPath);
+  static UserFile OpenWritableOrReadOnly(std::string_view dosPath, const platform::FileHooks& hooks = {});
 
   bool isOpen() const { return file_.isOpen(); }
   bool readOnly() const { return file_.readOnly(); }

@@ -217,7 +217,7 @@ void JournalRename(int16_t record, const RenamedRecord& renamed, const std::stri
 }  // namespace
 
 void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
-                      const RenamedRecord* renamed) {
+                      const RenamedRecord* renamed, const platform::FileHooks& hooks) {
   const std::string path = JoinDosPath(directory, "USERS.IDX");
 
   name = NAMECAS2(name);
@@ -231,7 +231,7 @@ void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t rec
 
   std::string out = RekeyedIndex(*bytes, crc, record, userCount);
   if (renamed) JournalRename(record, *renamed, &*bytes, &out);
-  platform::ReplaceFile(path, out);
+  platform::ReplaceFile(path, out, hooks);
 }
 
 void ReplaceIndexFile(const std::string& path, std::string_view bytes) {

@@ -9,7 +9,10 @@
 
 namespace {
 
-using testsupport::ConsoleRig;
+// The console rig with the editor's keyboard on it.
+struct InputRig : testsupport::ConsoleRig {
+  editor::Keyboard keyboard{con};
+};
 
 // A key of a case: a character, or an extended key given as kExt + scan.
 constexpr int kExt = 0x100;
@@ -43,9 +46,11 @@ constexpr int kRow = 21, kCol = 40;
 
 class BkinputCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(BkinputCases, TextExitKeyCursorAndBells) {
+// The effect of each case's keys: the text, the exit key, the cursor and
+// the bells.
+TEST_P(BkinputCases, Effect) {
   const Case& c = GetParam();
-  ConsoleRig rig;
+  InputRig rig;
   for (int k : c.keys) {
     if (k >= kExt)
       rig.backend.TypeScan(k - kExt);
@@ -55,7 +60,7 @@ TEST_P(BkinputCases, TextExitKeyCursorAndBells) {
   int exitKey = c.exitKeyIn;
   std::string text;
   rig.con.Color(14, 1);
-  editor::BKINPUT(rig.con, kRow, kCol, c.maxLength, c.filter, exitKey, text, false);
+  editor::BKINPUT(rig.keyboard, kRow, kCol, c.maxLength, c.filter, exitKey, text, false);
   EXPECT_EQ(text, c.text);
   EXPECT_EQ(exitKey, c.exitKey);
   EXPECT_EQ(rig.con.CursorColumn() - kCol + 1, c.cursorIndex);
@@ -103,30 +108,30 @@ INSTANTIATE_TEST_SUITE_P(Keys, BkinputCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bkinput, InsertModeShowsBlockCursorWhileTyping) {
-  ConsoleRig rig;
+  InputRig rig;
   rig.backend.TypeScan(82);
   rig.backend.Type("a\r");
   int exitKey = 0;
   std::string text;
-  editor::BKINPUT(rig.con, 5, 10, 5, 0, exitKey, text, false);
+  editor::BKINPUT(rig.keyboard, 5, 10, 5, 0, exitKey, text, false);
   // The screen as it stood when the second key was awaited.
   const auto& waits = rig.backend.waits();
-  ASSERT_GE(waits.size(), 3u);
-  EXPECT_EQ(waits[2].screen.shapeStart, 0);
-  EXPECT_EQ(waits[2].screen.shapeStop, 7);
-  EXPECT_TRUE(waits[2].screen.cursorVisible);
+  ASSERT_GE(waits.size(), 2u);
+  EXPECT_EQ(waits[1].screen.shapeStart, 0);
+  EXPECT_EQ(waits[1].screen.shapeStop, 7);
+  EXPECT_TRUE(waits[1].screen.cursorVisible);
   EXPECT_EQ(rig.con.screen().shapeStart, 7);
 }
 
 TEST(Bkinput, MaskShowsStarsAndKeepsCharacters) {
-  ConsoleRig rig;
+  InputRig rig;
   rig.backend.Type("abc");
   rig.backend.TypeChar(Bs);
   rig.backend.TypeChar(Enter);
   int exitKey = 0;
   std::string text;
   rig.con.Color(14, 1);
-  editor::BKINPUT(rig.con, 21, 47, 15, 0, exitKey, text, true);
+  editor::BKINPUT(rig.keyboard, 21, 47, 15, 0, exitKey, text, true);
   EXPECT_EQ(text, "ab");
   EXPECT_TRUE(testsupport::HasText(rig.con.screen(), 21, 47, "** ", 14, 1));
   // Before the Backspace, three stars stood in the field.
@@ -135,11 +140,11 @@ TEST(Bkinput, MaskShowsStarsAndKeepsCharacters) {
 }
 
 TEST(Bkinput, StartingTextIsShownAndCursorStartsOnFirstColumn) {
-  ConsoleRig rig;
+  InputRig rig;
   rig.backend.Type("X\r");
   int exitKey = 0;
   std::string text = "abc";
-  editor::BKINPUT(rig.con, 3, 3, 6, 0, exitKey, text, false);
+  editor::BKINPUT(rig.keyboard, 3, 3, 6, 0, exitKey, text, false);
   EXPECT_EQ(text, "Xbc");
 }
 

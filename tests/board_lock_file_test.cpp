@@ -76,7 +76,7 @@ int RunVaskel(platform::Console& con, const std::string& mainDir) {
   return -1;
 }
 
-TEST(BoardLockFile, AnotherMachinesLockKeepsEveryWriterOutAndNamesItsHolder) {
+TEST(BoardLockFile, OtherHostsLockKeepsWritersOutNamingHolder) {
   LockedBoard b;
   b.Plant(Elsewhere(600));
   const testsupport::Files before = testsupport::Snapshot(b.root());
@@ -244,7 +244,7 @@ TEST(BoardLockFile, TheEditorsLockFileGoesWhenASignalEndsIt) {
 // --wait waits for another machine's lock file as for the lock on USERS.DAT:
 // one removed during the wait lets the command go on, one left in place is
 // refused when the seconds are up, with nothing written.
-TEST(BoardLockFile, WaitSecondsWaitForAnotherMachinesLockFileToo) {
+TEST(BoardLockFile, WaitSecondsWaitForOtherHostsLockFilesToo) {
   {
     SCOPED_TRACE("removed during the wait");
     LockedBoard b;

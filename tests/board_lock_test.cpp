@@ -52,7 +52,7 @@ LockOutcome LockFromElsewhere(const std::string& path, FileAccess access, platfo
   return ::testing::AssertionSuccess();
 }
 
-TEST(BoardLock, AnEditorThatFindsTheUserFileHeldEndsBeforeItWritesAnything) {
+TEST(BoardLock, AnEditorFindingTheFileHeldEndsBeforeAnyWrite) {
   // A writer's lock and a reader's (an editor on a board it may only read)
   // both keep a writing editor out.
   for (FileAccess holder : {FileAccess::ReadWrite, FileAccess::ReadOnly}) {
@@ -102,7 +102,7 @@ TEST(BoardLock, AUserFileMadeByTheBackupIsLockedWhenItIsRead) {
   EXPECT_EQ(atPrompt, LockOutcome::InUse);
 }
 
-TEST(BoardLock, WithoutLocksOnTheFileSystemTheEditorWorksAsBefore) {
+TEST(BoardLock, WithoutFileSystemLocksTheEditorWorksAsBefore) {
   for (int err : {ENOLCK, EOPNOTSUPP}) {
     SCOPED_TRACE(err);
     LockBoard b;
@@ -114,7 +114,7 @@ TEST(BoardLock, WithoutLocksOnTheFileSystemTheEditorWorksAsBefore) {
   }
 }
 
-TEST(BoardLock, AFailedLockThatIsNeitherHeldNorUnsupportedIsItsError) {
+TEST(BoardLock, AFailedLockNeitherHeldNorUnsupportedIsItsError) {
   testsupport::TempDir dir;
   dir.Write("USERS.DAT", std::string(256, 'A'));
   platform::RecordFile f(dir.str() + "/USERS.DAT", 256);

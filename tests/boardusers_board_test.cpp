@@ -22,7 +22,7 @@ using boardusers::RunList;
 using boardusers::RunReindex;
 using boardusers::RunShow;
 
-TEST(BoardusersBoardTest, TheBoardComesFromBoardDirOrFromTheSettingsFile) {
+TEST(BoardusersBoardTest, TheBoardIsBoardDirOrTheSettingsFiles) {
   Board board({MakeUser("Ann Lee")});
   std::ostringstream err;
   auto given = FindBoard(std::string("C:\\DUNVIK"), err);
@@ -48,7 +48,7 @@ TEST(BoardusersBoardTest, TheBoardComesFromBoardDirOrFromTheSettingsFile) {
   EXPECT_EQ(run.out, "name\r\nAnn Lee\r\n");
 }
 
-TEST(BoardusersBoardTest, AHostPathIsNamedWithHostSeparatorsADosPathAsTheBoardSpellsIt) {
+TEST(BoardusersBoardTest, HostPathsGetSlashesDosOnesKeepTheirs) {
   struct Case {
     std::string dir;
     std::string userFile, indexFile;
@@ -81,7 +81,7 @@ TEST(BoardusersBoardTest, AHostPathIsNamedWithHostSeparatorsADosPathAsTheBoardSp
 
 // The program run beside the board, naming it by a relative path: its
 // messages and results name the files as the shell would.
-TEST(BoardusersBoardTest, ARelativeBoardDirIsNamedAsTheShellNamesIt) {
+TEST(BoardusersBoardTest, ARelativeBoardDirIsNamedAsInTheShell) {
   Board board({MakeUser("Ann Lee")});
   const std::string parent = board.dir.path().parent_path().string();
   const std::string rel = board.dir.path().filename().string();
@@ -93,7 +93,7 @@ TEST(BoardusersBoardTest, ARelativeBoardDirIsNamedAsTheShellNamesIt) {
   EXPECT_EQ(missing.err, "boardusers: " + rel + "/nothing/MWORK/USERS.DAT: File not found\n");
 }
 
-TEST(BoardusersBoardTest, WithoutASettingsFileTheMessageSaysHowToNameTheBoard) {
+TEST(BoardusersBoardTest, NoSettingsFileSaysHowToNameTheBoard) {
   TempDir empty;
   ChangeDir here(empty.path());
   std::ostringstream err;
@@ -130,7 +130,7 @@ TEST(BoardusersBoardTest, ReadersShareTheBoardWithOtherReaders) {
   EXPECT_EQ(RunCommand(RunList, board).status, 0);
 }
 
-TEST(BoardusersBoardTest, AUserFileThatCannotBeReadIsAFaultNamingIt) {
+TEST(BoardusersBoardTest, AnUnreadableUserFileIsAFaultNamingIt) {
   Board board({MakeUser("Ann Lee")});
   std::string before = board.usersBytes();
   boardusers::Board missing{board.mainDir() + "/MWORK/GONE.DAT", board.mainDir()};
@@ -149,7 +149,7 @@ TEST(BoardusersBoardTest, AUserFileThatCannotBeReadIsAFaultNamingIt) {
 
 namespace {
 
-TEST(BoardusersBoardTest, ATornLastRecordIsListedAsTheBoardCountsIt) {
+TEST(BoardusersBoardTest, ATornLastRecordIsCountedAsByTheBoard) {
   struct Case {
     size_t tail;
     std::string records;  // as listed
@@ -178,7 +178,7 @@ namespace {
 // A read that fails part of the way through the users: what was written
 // before it stands as whole rows, the fault is named, the status is 1,
 // and the index is left as it was.
-TEST(BoardusersBoardTest, AReadThatFailsDuringThePassStopsTheCommandAtAWholeRow) {
+TEST(BoardusersBoardTest, AFailedReadEndsTheCommandAtAWholeRow) {
   constexpr int kUsers = 700;
   static_assert(kUsers > shared::kRecordBatch && kUsers <= 2 * shared::kRecordBatch, "two batches of records");
   std::vector<shared::UserRecord> users;

@@ -57,7 +57,7 @@ void ExpectPlainOnlyWhereTheRulesAgree(std::string_view alphabet, size_t n, bool
   EXPECT_GT(taken, 0);
 }
 
-TEST(BoardusersCheckAtAGlance, EveryDateOfItsCharactersAgreesWithTheRules) {
+TEST(BoardusersCheckAtAGlance, EveryDateOfItsCharactersAgrees) {
   // Months and days at and past their bounds, separators anywhere.
   ExpectPlainOnlyWhereTheRulesAgree("01239/", 8, boardusers::PlainDate, [](shared::UserRecord& rec, const std::string& date) {
     rec.StoreText(f::BirthDate, date);
@@ -70,7 +70,7 @@ TEST(BoardusersCheckAtAGlance, EveryDateOfItsCharactersAgreesWithTheRules) {
     EXPECT_FALSE(boardusers::PlainDate(date)) << date;
 }
 
-TEST(BoardusersCheckAtAGlance, EveryPhoneNumberOfItsCharactersAgreesWithTheRules) {
+TEST(BoardusersCheckAtAGlance, EveryPhoneOfItsCharactersAgrees) {
   ExpectPlainOnlyWhereTheRulesAgree("05-", 12, boardusers::PlainPhoneNumber,
                                     [](shared::UserRecord& rec, const std::string& phone) { rec.StoreText(f::PhoneNumber, phone); });
   for (const char* phone : {"555-123-4567", "001-000-0000", "100-999-9999"})
@@ -80,7 +80,7 @@ TEST(BoardusersCheckAtAGlance, EveryPhoneNumberOfItsCharactersAgreesWithTheRules
     EXPECT_FALSE(boardusers::PlainPhoneNumber(phone)) << phone;
 }
 
-TEST(BoardusersCheckAtAGlance, OddUsersChangedAtRandomAgreeWithTheRules) {
+TEST(BoardusersCheckAtAGlance, OddUsersChangedAtRandomAgree) {
   testsupport::TempDir dir;
   const std::string root = dir.str() + "/board";
   ASSERT_EQ(std::system(("'" MKBOARD_PATH "' '" + root + "' --users 300 --seed 5 >/dev/null").c_str()), 0);

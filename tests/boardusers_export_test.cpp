@@ -166,7 +166,7 @@ TEST(BoardusersExportTest, JsonOfAMkboardBoardGivesBackItsFile) {
 
 // A text's bytes stand beside it where the text alone does not give them
 // back: where anything but blanks follows its NUL.
-TEST(BoardusersExportTest, ATextsBytesStandBesideItWhereTheTextDoesNotGiveThemBack) {
+TEST(BoardusersExportTest, BytesATextLosesStandBesideIt) {
   struct Case {
     const char* what;
     std::string name;  // the field's 31 bytes
@@ -257,7 +257,7 @@ std::vector<std::string> CsvFields(const std::string& line) {
   return fields;
 }
 
-TEST(BoardusersExportTest, CsvRowsHaveTheHeadersColumnsAndQuoteWhatNeedsIt) {
+TEST(BoardusersExportTest, CsvRowsFitTheHeaderAndQuoteAsNeeded) {
   Board board(OddUsers());
   CommandRun run = RunCommand(RunExport, board, {"--format", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -34,7 +34,7 @@ std::string RecordsListed(const CommandRun& run) {
   return records;
 }
 
-TEST(BoardusersListTest, WhereKeepsTheUsersForWhomEveryRuleHolds) {
+TEST(BoardusersListTest, WhereKeepsTheUsersEveryRuleHoldsFor) {
   Board board = SmallBoard();
   struct Case {
     std::vector<std::string> rules;

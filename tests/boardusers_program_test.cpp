@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "admin/user_fields.h"
+#include "shared/user_fields.h"
 #include "support/board_fixture.h"
 #include "support/board_run.h"
 #include "support/boardusers_run.h"
@@ -19,12 +19,17 @@ TEST(BoardusersProgramTest, HelpAndVersionAnswerWithoutABoard) {
   CommandRun help = RunProgram(empty.str(), "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.find("Usage: boardusers [--board DIR] [--wait SECONDS] COMMAND [ARGS]\n"), 0u);
+  // One line names every field, as --fields takes them: the shell's
+  // completion reads it.
+  const std::string fields = "\nFields: " + shared::FieldNames() + "\n";
+  EXPECT_NE(help.out.find(fields), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("\nFields: ", help.out.find(fields) + 1), std::string::npos) << "a second Fields line";
   CommandRun version = RunProgram(empty.str(), "--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "boardusers 1.0.0\n");
 }
 
-TEST(BoardusersProgramTest, RefusedCommandLinesExitTwoAndTouchNothing) {
+TEST(BoardusersProgramTest, RefusedLinesExitTwoAndTouchNothing) {
   Board board({MakeUser("Ann Lee")});
   Files before = Snapshot(board.dir.path());
   struct Case {
@@ -54,7 +59,7 @@ TEST(BoardusersProgramTest, RefusedCommandLinesExitTwoAndTouchNothing) {
 // What came from the command line comes back quoted, its controls shown
 // escaped: a clear-screen sequence does not clear the sysop's terminal and
 // a CR LF does not split the message into a line of its own.
-TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
+TEST(BoardusersProgramTest, InputIsEchoedWithControlsEscaped) {
   Board board({MakeUser("Ann Lee")});
   Files before = Snapshot(board.dir.path());
   const std::string file = "boardusers: " + board.userFile() + ": ";
@@ -72,14 +77,14 @@ TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
       {"unlock '\x1b[31mX\t'", "boardusers: unlock: takes only --force, not \"\\x1b[31mX\\t\"" + tryHelp},
       {"list --format '\x1b[2J'", "boardusers: list: no format \"\\x1b[2J\" (table, csv, json)" + tryHelp},
       {"list --fields 'name,\x1b[2J'",
-       "boardusers: list: no field \"\\x1b[2J\" (record," + std::string(boardusers::FieldNames()) + ")" + tryHelp},
+       "boardusers: list: no field \"\\x1b[2J\" (record," + std::string(shared::FieldNames()) + ")" + tryHelp},
       {"list --where 'nam\x1b[2Je=x'", "boardusers: list: --where \"nam\\x1b[2Je=x\" is not FIELD OP VALUE with a "
-                                       "field of record," + std::string(boardusers::FieldNames()) + tryHelp},
+                                       "field of record," + std::string(shared::FieldNames()) + tryHelp},
       {"list --where 'call_count=1\r\n'",
        "boardusers: list: --where \"call_count=1\\r\\n\": call_count is a number, and \"1\\r\\n\" is none" + tryHelp},
       {"set 1 '\x1b[2J'", "boardusers: set: FIELD=VALUE expected, not \"\\x1b[2J\"" + tryHelp},
       {"set 1 '\x1b[2J=1'", "boardusers: set: no field \"\\x1b[2J\" (the fields: " +
-                                std::string(boardusers::FieldNames()) + ")" + tryHelp},
+                                std::string(shared::FieldNames()) + ")" + tryHelp},
       {"set 1 'name=a\x1b[2Jb'", file + "record 1: name=\"a\\x1b[2Jb\": the editor's field takes only the ASCII "
                                         "characters from the blank to \"}\", not \"\\x1b\"\n"},
       {"set 1 'security_level=1\r\n2'", file + "record 1: security_level=\"1\\r\\n2\": the editor's field takes "
@@ -99,7 +104,7 @@ TEST(BoardusersProgramTest, CommandLineInputIsEchoedWithItsControlsEscaped) {
   EXPECT_EQ(Snapshot(board.dir.path()), before);
 }
 
-TEST(BoardusersProgramTest, CommandsRunOnTheBoardOfTheSettingsFileOrOfBoardDir) {
+TEST(BoardusersProgramTest, RunsOnTheSettingsBoardOrOnBoardDir) {
   Board board({MakeUser("Ann Lee"), MakeUser("Bob Ray")});
   CommandRun configured = RunProgram(board.dir.str(), "show 'bob ray'");
   EXPECT_EQ(configured.status, 0) << configured.err;
@@ -115,7 +120,7 @@ TEST(BoardusersProgramTest, CommandsRunOnTheBoardOfTheSettingsFileOrOfBoardDir) 
 
 // --board, --wait, --help and --version wherever they stand, and "--"
 // for a user whose name looks like an option.
-TEST(BoardusersProgramTest, GlobalOptionsStandAnywhereBeforeTheDoubleDash) {
+TEST(BoardusersProgramTest, GlobalOptionsGoAnywhereUntilDashes) {
   Board board({MakeUser("Ann Lee"), MakeUser("--Two Dashes"), MakeUser("-One Dash")});
   TempDir elsewhere;  // no CORBIEL.CFG: only --board names the board
   const std::string dir = "'" + board.dir.str() + "'";

@@ -36,7 +36,7 @@ void Rename(const SmallBoard& b, int16_t record, std::string name) {
   users.WriteRecord(record, rec);
 }
 
-TEST(BoardusersReindex, KeepsTheIndexOfAConsistentBoardByteForByte) {
+TEST(BoardusersReindex, KeepsAConsistentBoardsIndexByteForByte) {
   SmallBoard b;
   const std::string built = b.Index();
   Outcome o = Reindex(b);
@@ -135,7 +135,7 @@ TEST(BoardusersReindex, KeepsTheOldIndexsOwnerGroupAndMode) {
   EXPECT_EQ(b.Index().size(), 5u * 6);
 }
 
-TEST(BoardusersReindex, WritesNoIndexForAFileTheBoardWouldNotTake) {
+TEST(BoardusersReindex, NoIndexForAFileTheBoardWouldNotTake) {
   struct Case {
     const char* what;
     std::function<std::string(const std::string&)> change;  // the user file's bytes

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "admin/set.h"
-#include "admin/user_fields.h"
+#include "shared/user_fields.h"
 #include "boardusers_board.h"
 #include "field_editor_checks.h"
 #include "platform/fault_injection.h"
@@ -33,7 +33,7 @@ Outcome Set(const boardusers::Board& board, const boardusers::Args& args, std::s
 boardusers::Board BoardOf(const testsupport::Board& b) { return {b.userFile(), b.mainDir()}; }
 
 // The bytes of a field of record 2 in a user file's bytes.
-std::string FieldBytes(const std::string& users, const boardusers::UserField& field) {
+std::string FieldBytes(const std::string& users, const shared::FieldDescription& field) {
   return users.substr(static_cast<size_t>(256 + field.offset), static_cast<size_t>(field.size));
 }
 
@@ -60,7 +60,7 @@ struct Accepted {
   int64_t number = 0;
 };
 
-TEST(BoardusersSet, StoresWhatTheEditorsKeysStoreAndChangesOnlyThatField) {
+TEST(BoardusersSet, StoresWhatTheEditorStoresAndOnlyThatField) {
   const Accepted cases[] = {
       {'S', "32767\r", "security_level=32767", "", 32767},
       {'S', "0\r", "security_level=0", "", 0},
@@ -109,7 +109,7 @@ TEST(BoardusersSet, StoresWhatTheEditorsKeysStoreAndChangesOnlyThatField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.assignment);
     const std::string name = c.assignment.substr(0, c.assignment.find('='));
-    const boardusers::UserField* field = boardusers::FieldNamed(name);
+    const shared::FieldDescription* field = shared::FieldNamed(name);
     ASSERT_NE(field, nullptr);
 
     fieldtests::FieldRig rig;
@@ -207,7 +207,7 @@ TEST(BoardusersSet, RefusesWithTheEditorsWordsAndWritesNothing) {
   }
 }
 
-TEST(BoardusersSet, OneRefusedValueKeepsEveryOtherChangeOfTheCommandOut) {
+TEST(BoardusersSet, OneRefusedValueKeepsEveryOtherChangeOut) {
   SmallBoard b;
   const std::string users = b.Users(), index = b.Index();
   Outcome o = Set(b.board, {"bob ray", "security_level=255", "name=robert ray", "call_count=0", "locked_out=y",
@@ -236,7 +236,7 @@ std::string IndexOfUsers(const SmallBoard& b) {
   return shared::EncodeIndex(shared::IndexOfUsers(users, users.Count()));
 }
 
-TEST(BoardusersSet, ARenameMovesTheUsersIndexEntryAndTheBoardChecksClean) {
+TEST(BoardusersSet, ARenameMovesTheIndexEntryAndChecksClean) {
   SmallBoard b;
   const std::string before = b.Users();
   Outcome o = Set(b.board, {"2", "name=ann other"});
@@ -305,14 +305,14 @@ TEST(BoardusersSet, TheNameRulesOfTheEditor) {
   EXPECT_EQ(b.Index(), index);
 }
 
-TEST(BoardusersSet, FieldsTheEditorDoesNotChangeAndMalformedCommandsAreRefused) {
+TEST(BoardusersSet, FieldsTheEditorKeepsAndBadCommandsRefused) {
   const Refused cases[] = {
       {"record=3", "set: record cannot be set: the editor does not change it"},
       {"protocol=66", "set: protocol cannot be set: the editor does not change it"},
       {"last_call=01/01/95 10:00", "set: last_call cannot be set: the editor does not change it"},
       {"reserved_124=00", "set: reserved_124 cannot be set: the editor does not change it"},
       {"reserved_189=00", "set: reserved_189 cannot be set: the editor does not change it"},
-      {"colour=red", "set: no field colour (the fields: " + boardusers::FieldNames() + ")"},
+      {"colour=red", "set: no field colour (the fields: " + shared::FieldNames() + ")"},
       {"security_level", "set: FIELD=VALUE expected, not \"security_level\""},
   };
   for (const auto& c : cases) {
@@ -340,7 +340,7 @@ TEST(BoardusersSet, FieldsTheEditorDoesNotChangeAndMalformedCommandsAreRefused) 
 
 // A name that several records hold names no one user to change: the
 // refusal lists them, and each is reached by its number.
-TEST(BoardusersSet, ANameSeveralRecordsHoldIsRefusedListingThem) {
+TEST(BoardusersSet, ASharedNameIsRefusedListingItsRecords) {
   SmallBoard b;  // John Smith at records 4 and 5
   const std::string users = b.Users(), index = b.Index();
   for (std::string name : {"john smith", "  JOHN SMITH "}) {
@@ -369,7 +369,7 @@ TEST(BoardusersSet, ANameSeveralRecordsHoldIsRefusedListingThem) {
   EXPECT_EQ(Set(b.board, {"bob ray", "security_level=9"}).status, boardusers::kExitOk);
 }
 
-TEST(BoardusersSet, ABoardInUseOrThatMayNotBeWrittenKeepsItsFiles) {
+TEST(BoardusersSet, ABoardInUseOrReadOnlyKeepsItsFiles) {
   {
     SmallBoard b;
     const std::string users = b.Users();
@@ -412,7 +412,7 @@ TEST(BoardusersSet, ABoardInUseOrThatMayNotBeWrittenKeepsItsFiles) {
 // record: the record is not written past the new end (the file would grow
 // again, zeros for the records between), and a rename stops before the
 // index names a user the file does not hold.
-TEST(BoardusersSet, AUserFileCutShortUnderTheCommandIsNotWritten) {
+TEST(BoardusersSet, AUserFileCutShortMeanwhileIsNotWritten) {
   const std::vector<std::string> assignments[] = {{"4", "deleted=y"}, {"4", "name=ann other", "deleted=y"}};
   for (const auto& args : assignments) {
     SCOPED_TRACE(args[1]);
@@ -430,7 +430,7 @@ TEST(BoardusersSet, AUserFileCutShortUnderTheCommandIsNotWritten) {
   }
 }
 
-TEST(BoardusersSet, AUserFileTheEditorWouldNotStartOnIsLeftAlone) {
+TEST(BoardusersSet, AFileTheEditorWouldRefuseIsLeftAlone) {
   SmallBoard b;
   b.SetUsers(b.Users() + std::string(200, 'x'));  // a torn last record
   const std::string users = b.Users();

@@ -29,7 +29,7 @@ std::string Line(const std::string& out, const std::string& field) {
   return out.substr(from, out.find('\n', from) - from);
 }
 
-TEST(BoardusersShowTest, AUserIsNamedByNumberOrAsTheEditorsSearchFindsIt) {
+TEST(BoardusersShowTest, UserByNumberOrAsTheEditorsSearchFinds) {
   Board board = NamedBoard();
   struct Case {
     std::string user;
@@ -51,7 +51,7 @@ TEST(BoardusersShowTest, AUserIsNamedByNumberOrAsTheEditorsSearchFindsIt) {
   }
 }
 
-TEST(BoardusersShowTest, ANameOthersHoldTooShowsTheFirstAndSaysWhoElse) {
+TEST(BoardusersShowTest, ASharedNameShowsTheFirstAndWhoElse) {
   Board board = NamedBoard();  // John Smith at records 2 and 4
   CommandRun twin = RunCommand(RunShow, board, {"JOHN smith"});
   EXPECT_EQ(twin.status, 0);
@@ -71,7 +71,7 @@ TEST(BoardusersShowTest, ANameOthersHoldTooShowsTheFirstAndSaysWhoElse) {
   }
 }
 
-TEST(BoardusersShowTest, ARecordOrNameNotOnTheBoardIsRefusedNamingTheFile) {
+TEST(BoardusersShowTest, UnknownUserIsRefusedNamingTheFile) {
   Board board = NamedBoard();
   struct Case {
     std::string user;
@@ -122,7 +122,7 @@ TEST(BoardusersShowTest, CodedFieldsCarryTheRecordScreensWords) {
   EXPECT_EQ(Line(RunCommand(RunShow, board, {"1"}).out, "protocol"), "90 (Zmodem)");
 }
 
-TEST(BoardusersShowTest, BytesATextDoesNotGiveBackAreShownBesideIt) {
+TEST(BoardusersShowTest, BytesATextLosesAreShownBesideIt) {
   shared::UserRecord rec = MakeUser("Ann Lee");
   rec.data()[f::Name.offset + 10] = 'Z';  // after the NUL: not part of the name
   Board board({rec});

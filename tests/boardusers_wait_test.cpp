@@ -67,7 +67,7 @@ TEST(BoardusersWait, ABoardHeldPastTheWaitIsRefusedAsWithoutIt) {
   }
 }
 
-TEST(BoardusersWait, AWaitThatIsNoSecondsIsRefusedBeforeTheBoardIsLookedFor) {
+TEST(BoardusersWait, BadSecondsAreRefusedBeforeAnyBoardLookup) {
   TempDir nowhere;  // no board at all: the command line is judged first
   const std::string takes =
       "boardusers: --wait takes the seconds to wait for a board in use, from 0 to 86400";

@@ -139,7 +139,7 @@ TEST(BigInputs, TheEditorEndsOnTheErrorAndWritesNothing) {
   }
 }
 
-TEST(BigInputs, AnIndexOfAsManyEntriesAsRecordNumbersIsRenamedIn) {
+TEST(BigInputs, AnIndexOfAsManyEntriesAsRecordsIsRenamedIn) {
   testsupport::Board board({MakeUser("Ann Archer"), MakeUser("Bob Baker")});
   board.dir.Write("MWORK/USRS.DAT", board.usersBytes());
   std::string index;

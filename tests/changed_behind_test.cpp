@@ -80,7 +80,7 @@ std::optional<platform::Screen> AfterRefusal(const EditorRun& run, bool* shown) 
   return std::nullopt;
 }
 
-TEST(ChangedBehind, NoEditorOfTheRecordScreenWritesOverAnotherProgramsChange) {
+TEST(ChangedBehind, NoEditorWritesOverAnotherProgramsChange) {
   struct Case {
     const char* what;
     std::string keys;  // ending in the quit
@@ -129,7 +129,7 @@ TEST(ChangedBehind, AChangeToAnotherRecordStopsNothing) {
 
 // The list's page showed the access; the sysop asks for the change at its
 // prompt, and another program changed that access record meanwhile.
-TEST(ChangedBehind, NeitherToggleWritesOverAnotherProgramsChange) {
+TEST(ChangedBehind, NoToggleWritesOverAnotherProgramsChange) {
   struct Case {
     const char* what;
     const char* listKey;

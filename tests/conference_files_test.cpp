@@ -83,7 +83,7 @@ TEST(ConferenceFiles, DefinitionRecordsGiveFlagAndName) {
   EXPECT_EQ(d4.PrivateFlag, -1);
 }
 
-TEST(ConferenceFiles, TrailingPartialRecordReadsZerosAfterItsEnd) {
+TEST(ConferenceFiles, TrailingPartialRecordReadsZerosAfterIt) {
   PrivateAreaRig r = SmallBoard();
   std::string mconf = testsupport::MsgConfBytes(testsupport::Conferences(25, {}));
   std::string last(50, '\0');
@@ -144,7 +144,7 @@ TEST(ConferenceFiles, MissingAccessFile) {
 // write: the toggle's whole record would undo that change, so nothing is
 // written. For a message conference that is any of its eight bytes, not
 // only the access: the rest is the board's own (the last message read).
-TEST(ConferenceFiles, AnAccessRecordChangedSinceItWasReadIsNotWrittenOver) {
+TEST(ConferenceFiles, AnAccessRecordChangedSinceReadIsKept) {
   struct Case {
     const char* what;
     ConfKind kind;

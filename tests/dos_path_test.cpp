@@ -69,6 +69,37 @@ TEST_F(DosPathTest, UnmappedDriveNamesNothing) {
   EXPECT_FALSE(shared::DirExists("Q:\\"));
 }
 
+// Which drive a path names without a mapping, for the lines that tell the
+// sysop which variable to set.
+TEST_F(DosPathTest, UnmappedDriveOfNamesTheLetterAndItsVariable) {
+  ::unsetenv("DOS_DRIVE_Q");
+  ScopedEnv empty("DOS_DRIVE_E", "");
+  ScopedEnv mapped("DOS_DRIVE_C", root.str());
+  struct Case {
+    const char* path;
+    std::optional<platform::UnmappedDrive> want;
+  };
+  const Case cases[] = {
+      {"Q:\\DUNVIK", platform::UnmappedDrive{'Q', "DOS_DRIVE_Q", false}},
+      {"q:dunvik", platform::UnmappedDrive{'Q', "DOS_DRIVE_Q", false}},
+      {"e:\\", platform::UnmappedDrive{'E', "DOS_DRIVE_E", true}},
+      {"C:\\DUNVIK", std::nullopt},  // mapped, whether or not DUNVIK is there
+      {"/srv/bbs/DUNVIK", std::nullopt},
+      {"DUNVIK\\MWORK", std::nullopt},
+      {"1:\\DUNVIK", std::nullopt},  // no drive letter
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::optional<platform::UnmappedDrive> got = platform::UnmappedDriveOf(c.path);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->letter, c.want->letter);
+    EXPECT_EQ(got->variable, c.want->variable);
+    EXPECT_EQ(got->empty, c.want->empty);
+  }
+}
+
 TEST_F(DosPathTest, HostPathsAbsoluteAndRelative) {
   root.Write("Board/MWORK/USERS.DAT", "x");
   EXPECT_EQ(*ResolveDosPath(root.str() + "\\BOARD\\mwork\\Users.Dat"), host("Board/MWORK/USERS.DAT"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "editor/record_fields.h"
 #include "support/test_support.h"
 
 namespace {
@@ -60,6 +63,20 @@ TEST(EditingFrame, EscAfterTypingIsAnAnswer) {
   auto answer = editor::EditingFrame(st, kSpec);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, "12");
+}
+
+// The line input keeps its cursor at the column of its text index, the
+// place after the last character too: every typed field of the record
+// screen must leave that place on its row.
+TEST(EditingFrame, EveryTypedFieldOfTheRecordScreenEndsOnItsRow) {
+  int typed = 0;
+  for (const editor::RecordCommand& command : editor::RecordCommands()) {
+    const auto* editor = std::get_if<editor::LineEditor>(&command.action);
+    if (editor == nullptr) continue;
+    ++typed;
+    EXPECT_LE(editor->frame.inputColumn + editor->frame.maxLength, platform::kCols) << command.keys;
+  }
+  EXPECT_GT(typed, 0);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ void ExpectFiles(const Files& got, const std::vector<Files>& allowed, const std:
 
 const std::string kUsers = "MWORK/USERS.DAT";
 
-TEST(FaultScenarios, EditorEndsOnTheFailuresScreenAndKeepsTheFilesWhole) {
+TEST(FaultScenarios, EditorEndsOnTheFailureAndKeepsFilesWhole) {
   auto chmodOf = [](const char* rel, fs::perms p) {
     return [rel, p](const fs::path& root) { fs::permissions(root / rel, p); };
   };
@@ -403,7 +403,7 @@ TEST(FaultScenarios, EditorOnAReallyFullDisk) {
   }
 }
 
-TEST(FaultScenarios, VaskelOnAReallyFullDiskRepairsNothing) {
+TEST(FaultScenarios, VaskelOnARealFullDiskRepairsNothing) {
   SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (errno " << disk.error() << ")";
   fs::path mwork = disk.root() / "DUNVIK/MWORK";

@@ -110,7 +110,7 @@ TEST(IndexReplace, OwnerGroupAndModeStayWithTheBoard) {
 // Links of the account that runs lead where it chose them to (another
 // account's are judged in link_rule_test), through the DOS path's names in
 // any case.
-TEST(IndexReplace, TheRunningAccountsLinkedIndexIsRewrittenWhereTheLinkLeads) {
+TEST(IndexReplace, OwnLinkedIndexIsRewrittenWhereTheLinkLeads) {
   testsupport::TempDir dir;
   dir.Write("SHARED/USERS.IDX", "old index");
   fs::path mwork = dir.path() / "MWORK";

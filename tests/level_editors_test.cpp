@@ -81,7 +81,7 @@ TEST(NumberEditors, AcceptedAnswersAreWritten) {
   }
 }
 
-TEST(NumberEditors, RefusedAnswersShowTheirMessageAndWriteNothing) {
+TEST(NumberEditors, RefusedAnswersShowTheirMessageWriteNothing) {
   const std::string range = "You Can't Enter Values Less than -2,147,483,647 or more than 2,147,483,647!!";
   struct Case {
     unsigned char key;

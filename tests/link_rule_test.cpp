@@ -259,7 +259,7 @@ TEST(LinkRule, ALinkAtTheFileItselfIsFollowedOnlyAsTheRuleSays) {
     for (const Writer& w : Writers()) ExpectTheRule(c, w);
 }
 
-TEST(LinkRule, ALinkInPlaceOfADirectoryIsFollowedOnlyAsTheRuleSays) {
+TEST(LinkRule, ALinkForADirectoryIsFollowedOnlyAsTheRuleSays) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   for (const LinkCase& c : LinksOnTheWay())
     for (const Writer& w : Writers()) ExpectTheRule(c, w);

@@ -57,7 +57,7 @@ TEST(LockFile, SaysWhoHoldsItUntilItIsReleased) {
   EXPECT_FALSE(platform::ReadLockFile(d.path()));
 }
 
-TEST(LockFile, AHeldOneIsHonouredAndAStaleOneOfThisHostTakenOver) {
+TEST(LockFile, AHeldOneIsHonouredAStaleOneOfThisHostTakenOver) {
   const std::string host = platform::ThisHost();
   struct Case {
     const char* what;
@@ -169,7 +169,7 @@ TEST(LockFile, OfSixTakersOfAStaleLockAtOnceOneHoldsIt) {
 // The program holding the lock ends by a signal: the ones it can catch
 // remove the lock file and still end it by that signal; a kill it cannot
 // catch leaves the lock file, which the next run takes over.
-TEST(LockFile, GoesWithTheProgramOnEveryEndingSignalAndIsTakenOverAfterAKill) {
+TEST(LockFile, GoesOnEveryEndingSignalAndIsTakenOverAfterAKill) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
     SCOPED_TRACE(strsignal(sig));
     LockDir d;

@@ -33,7 +33,7 @@ TEST_F(LockWaitTest, ALockLetGoDuringTheWaitIsTaken) {
   EXPECT_LT(watch.Seconds(), 1.5);
 }
 
-TEST_F(LockWaitTest, ALockHeldPastTheWaitIsInUseWhenTheWaitIsOver) {
+TEST_F(LockWaitTest, ALockHeldPastTheWaitIsInUseWhenItEnds) {
   HeldLock other(path, -1);
   ASSERT_TRUE(other.held());
   for (double seconds : {0.0, 0.4}) {

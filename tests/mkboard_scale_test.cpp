@@ -26,7 +26,7 @@ int16_t Int16At(const std::string& bytes, size_t at) {
 
 std::string NameAt(const std::string& bytes, size_t at) { return std::string(bytes.c_str() + at); }
 
-TEST(MkboardScaleTest, AllPrivateGivesEveryConferenceItsFlagAndAccessFile) {
+TEST(MkboardScaleTest, AllPrivateGivesEachItsFlagAndAccessFile) {
   TempDir scratch;
   const fs::path board = scratch.path() / "big";
   ASSERT_EQ(RunMkboard(board, "--users 3 --file-areas 40 --msg-confs 2 --all-private"), 0);
@@ -56,7 +56,7 @@ TEST(MkboardScaleTest, AllPrivateGivesEveryConferenceItsFlagAndAccessFile) {
   EXPECT_FALSE(fs::exists(mwork / "F0041.USR"));
 }
 
-TEST(MkboardScaleTest, WithoutAllPrivateTheAddedConferencesArePublic) {
+TEST(MkboardScaleTest, WithoutAllPrivateTheAddedOnesArePublic) {
   TempDir scratch;
   const fs::path board = scratch.path() / "wide";
   ASSERT_EQ(RunMkboard(board, "--users 2 --file-areas 33 --msg-confs 20"), 0);

@@ -12,6 +12,7 @@
 
 #include "editor/startup.h"
 #include "shared/namecas2.h"
+#include "shared/program_info.h"
 #include "shared/user_index.h"
 #include "shared/user_record.h"
 #include "support/test_support.h"
@@ -109,7 +110,7 @@ std::vector<Conf> Conferences(const std::string& bytes, size_t size, size_t flag
   return confs;
 }
 
-TEST(MkboardTest, SameSeedGivesTheSameBytesAndAnotherSeedOtherUsers) {
+TEST(MkboardTest, SameSeedSameBytesAnotherSeedOtherUsers) {
   TempDir scratch;
   fs::path a = MakeBoard(scratch, "a", "--users 300 --seed 7");
   fs::path b = MakeBoard(scratch, "b", "--seed 7 --users 300");
@@ -355,6 +356,35 @@ TEST(MkboardTest, TheEditorOpensTheBoardFromItsDirectory) {
     paged |= testsupport::Trimmed(w.screen, 21).find("Press Any Key to See More...") != std::string::npos;
   EXPECT_TRUE(paged);
   EXPECT_TRUE(fs::exists(board / "MWORK" / "USRS.DAT")) << "the editor's one-time backup";
+}
+
+// --help and --version answer wherever they stand, as boardusers' do, and
+// no board is written.
+TEST(MkboardTest, HelpAndVersionAnswerAndWriteNothing) {
+  TempDir scratch;
+  const std::string dir = Quoted(scratch.path() / "new");
+  struct Case {
+    std::string args;
+    std::string out;
+  };
+  const std::string version = "mkboard " + std::string(shared::ProgramVersion()) + "\n";
+  const Case cases[] = {
+      {"--version", version},
+      {dir + " --users 5 --version", version},
+      {"--help", ""},
+      {dir + " --help", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    MkboardRun r = RunMkboard(scratch, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    if (c.out.empty())
+      EXPECT_EQ(r.out.rfind("usage: mkboard DIR ", 0), 0u) << r.out;
+    else
+      EXPECT_EQ(r.out, c.out);
+    EXPECT_FALSE(fs::exists(scratch.path() / "new"));
+  }
 }
 
 TEST(MkboardTest, RefusesBadArgumentsWithUsageAndStatus2) {

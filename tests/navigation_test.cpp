@@ -55,7 +55,7 @@ TEST(Navigation, NextAndPreviousWrapAround) {
   }
 }
 
-TEST(Navigation, GoToRecordAsksInItsPlaceAndTakesANumberInRange) {
+TEST(Navigation, GoToRecordAsksInPlaceAndTakesANumberInRange) {
   EditorRig rig(Users(10));
   rig.LoadAsRecordScreen(3);
   rig.backend.Type("10\r");

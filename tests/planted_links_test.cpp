@@ -117,7 +117,7 @@ struct EditorCase {
   const char* message;
 };
 
-TEST(PlantedLinks, TheEditorWritesThroughNoLinkOfAnotherAccount) {
+TEST(PlantedLinks, TheEditorWritesThroughNoOtherAccountsLink) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   const std::vector<EditorCase> cases = {
       {"USERS.DAT, before the start: the board is viewed read-only", "USERS.DAT", When::BeforeTheStart, "S", 0},
@@ -208,7 +208,7 @@ FixerEnd RunFixer(const fs::path& mainDir) {
   return end;
 }
 
-TEST(PlantedLinks, TheFixerRefusesAnotherAccountsLinkAndFollowsTheBoards) {
+TEST(PlantedLinks, FixerRefusesOthersLinksAndFollowsTheBoards) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   struct Case {
     const char* what;
@@ -252,7 +252,7 @@ struct CommandCase {
   const char* stopped;  // the words before the refusal
 };
 
-TEST(PlantedLinks, BoardusersWritesThroughNoLinkOfAnotherAccount) {
+TEST(PlantedLinks, BoardusersWritesThroughNoOtherAccountsLink) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   const std::vector<CommandCase> cases = {
       {"set, a link at USERS.DAT", "USERS.DAT", boardusers::RunSet, {"2", "call_count=3"},
@@ -312,7 +312,7 @@ void SwapInALinkAtTheRename(const SharedBoard& b, const fs::path& victim) {
   });
 }
 
-TEST(PlantedLinks, AnIndexReplacedBeforeItsRenameIsToldAndItsLinkNotFollowedAfter) {
+TEST(PlantedLinks, SwappedIndexIsToldAndItsLinkNotFollowed) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   SharedBoard b;
   fs::path victim = b.Victim(kRootsOwn);
@@ -342,7 +342,7 @@ TEST(PlantedLinks, AnIndexReplacedBeforeItsRenameIsToldAndItsLinkNotFollowedAfte
                                                                    "FAREA.DAT", "MCONF.DAT", "CORBIEL.JNL"}));
 }
 
-TEST(PlantedLinks, ARenameWhoseIndexIsReplacedBeforeItsRenameEndsAsAFailedRename) {
+TEST(PlantedLinks, RenameOfASwappedIndexEndsAsAFailedRename) {
   if (!testsupport::CanRunAsOthers()) GTEST_SKIP() << "needs root to act as the board's accounts";
   struct Case {
     const char* what;

@@ -292,9 +292,11 @@ TEST(PrivateMenu, QuitAndEscapeEndTheProgram) {
 
 TEST(PrivateMenu, OtherKeysOnlyRedraw) {
   Menu m;
-  m.backend().TypeScan(72);  // Up: NUL and "H", neither a command
+  // Up: NUL and "H", neither a command; the menu reads "H" on its next
+  // read without waiting for a key.
+  m.backend().TypeScan(72);
   m.Run("z{");
-  EXPECT_EQ(m.Keys().size(), 4u);
+  EXPECT_EQ(m.Keys().size(), 3u);
   EXPECT_EQ(m.st.CurrentRecord, 1);
   EXPECT_FALSE(m.st.ListShown);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/usage.h"
@@ -23,6 +23,20 @@ using HelpFn = std::optional<std::string> (*)(int, const char* const*);
 std::optional<std::string> Ask(HelpFn fn, std::vector<const char*> args) {
   args.insert(args.begin(), "prog");
   return fn(static_cast<int>(args.size()), args.data());
+}
+
+// Three whole numbers between dots, as "1.0.0".
+bool IsThreePartVersion(std::string_view v) {
+  int parts = 0;
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == start) return false;
+    ++parts;
+    if (i == v.size()) return parts == 3;
+    if (v[i++] != '.') return false;
+  }
 }
 
 TEST(ProgramHelp, OnlyTheExactWordAloneIsAnswered) {
@@ -44,7 +58,9 @@ TEST(ProgramHelp, OnlyTheExactWordAloneIsAnswered) {
         {"--version", "/BBS"}, {"C:\\DUNVIK"}, {" --help"}};
     for (const auto& args : others) EXPECT_FALSE(Ask(p.fn, args)) << (args.empty() ? "(none)" : args[0]);
   }
-  EXPECT_TRUE(std::regex_match(std::string(shared::ProgramVersion()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+  EXPECT_TRUE(IsThreePartVersion(shared::ProgramVersion())) << shared::ProgramVersion();
+  for (std::string_view notOne : {"", "1.0", "1.0.0.0", "1..0", "1.0.x", ".1.0", "1.0.0."})
+    EXPECT_FALSE(IsThreePartVersion(notOne)) << notOne;
 }
 
 struct ProgramRun {

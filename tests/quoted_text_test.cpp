@@ -61,7 +61,7 @@ TEST(QuotedText, PlainWordsStandBareWhereTheMessageAllowsIt) {
   for (const auto& c : cases) EXPECT_EQ(shared::QuotedWhereNeeded(c.text), c.shown) << c.text;
 }
 
-TEST(QuotedText, APathKeepsItsSeparatorsAndLosesOnlyItsControls) {
+TEST(QuotedText, APathKeepsItsSeparatorsLosesOnlyControls) {
   EXPECT_EQ(shared::EscapedControls("C:\\DUNVIK\\MWORK\\USERS.DAT"), "C:\\DUNVIK\\MWORK\\USERS.DAT");
   EXPECT_EQ(shared::EscapedControls("/srv/\"bbs\"/x"), "/srv/\"bbs\"/x");
   EXPECT_EQ(shared::EscapedControls("b\x1b[2J/MWORK\r\n"), "b\\x1b[2J/MWORK\\r\\n");

@@ -110,7 +110,7 @@ enum class Way { Permissions, Immutable, ReadOnlyMount };
 
 const char* WayName(Way way) {
   switch (way) {
-    case Way::Permissions: return "FileTheAccountMayOnlyRead";
+    case Way::Permissions: return "ReadOnlyMode";
     case Way::Immutable: return "ImmutableFile";
     case Way::ReadOnlyMount: return "ReadOnlyMount";
   }
@@ -122,7 +122,7 @@ void PrintTo(Way way, std::ostream* out) { *out << WayName(way); }
 
 class ReadOnlyBoardTest : public ::testing::TestWithParam<Way> {};
 
-TEST_P(ReadOnlyBoardTest, EverythingWorksButChangesAndNothingIsWritten) {
+TEST_P(ReadOnlyBoardTest, OnlyChangesRefused) {
   const Way way = GetParam();
   // A read-only mount is seen at its first start: the backup cannot be made
   // there, and start-up goes on without it.
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyBoardTest, ::testing::Values(Way::Permiss
 // On a board that may be written, one access file that may not: the toggle
 // of that conference is turned away with the same message, and the editor
 // goes on as before (the other kind's toggle still works).
-TEST(ReadOnlyAccessFile, IsRefusedWithTheMessageInsteadOfEndingTheEditor) {
+TEST(ReadOnlyAccessFile, IsRefusedByMessageAndTheEditorGoesOn) {
   for (bool immutable : {false, true}) {
     SCOPED_TRACE(immutable ? "immutable" : "read-only for the account");
     ReadOnlyBoard b;

@@ -23,7 +23,7 @@ using shared::UserRecord;
 using testsupport::Board;
 using testsupport::MakeUser;
 
-TEST(UserFileReadRecords, GivesWhatSingleReadsGiveAndZerosPastTheEnd) {
+TEST(UserFileReadRecords, GivesWhatSingleReadsGiveZerosPastEnd) {
   std::vector<UserRecord> users;
   for (int i = 1; i <= 5; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
   Board board(users);
@@ -64,7 +64,7 @@ TEST(UserFileReadRecords, GivesWhatSingleReadsGiveAndZerosPastTheEnd) {
 
 // The protocol shown on the record screen comes from the start-up pass.
 // Records on both sides of each batch boundary carry different protocols.
-TEST(UserFileReadRecords, StartUpReadsEveryProtocolAcrossTheBatches) {
+TEST(UserFileReadRecords, StartUpReadsEveryProtocolInBatches) {
   const int kUsers = 1030;
   const char protocols[] = {'X', 'Z', 'Y', 'G', 'K'};
   std::vector<UserRecord> users;
@@ -99,7 +99,7 @@ TEST(UserFileReadRecords, StartUpReadsEveryProtocolAcrossTheBatches) {
 // its own entry on both sides of each boundary, a trailing partial record
 // gives its name from the bytes the file holds, and the counter still shows
 // every record in turn.
-TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossTheBatches) {
+TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossBatches) {
   const int kUsers = 1030;
   std::vector<UserRecord> users;
   for (int i = 1; i <= kUsers; ++i) users.push_back(MakeUser("User " + std::to_string(i)));
@@ -130,7 +130,7 @@ TEST(UserFileReadRecords, NamePassLoadsEveryNameAcrossTheBatches) {
 // Where the screen shows nothing between waits (no terminal), the pass
 // draws only the last counter: the screen it leaves, and the colours drawn
 // after it, are those of a pass that drew every one.
-TEST(UserFileReadRecords, NamePassUnseenDrawsOnlyTheLastCounter) {
+TEST(UserFileReadRecords, NamePassUnseenDrawsOnlyItsLastCount) {
   class Unseen : public testsupport::HookedBackend {
    public:
     bool ShowsChangesBetweenWaits() const override { return false; }

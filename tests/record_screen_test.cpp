@@ -227,7 +227,7 @@ std::vector<platform::ScriptedBackend::Wait> KeyWaits(const platform::ScriptedBa
   return out;
 }
 
-TEST(RecordScreenLayout, WholeScreenOfTwoRecordsEachDrawnOverTheOther) {
+TEST(RecordScreenLayout, TwoRecordsEachDrawnOverTheOther) {
   EditorRig rig({Ordinary(), Odd()});
   rig.st.UserProtocolName.Set(1, "Zmodem");
   rig.st.UserProtocolName.Set(2, "Xmodem-1K Extended!!");  // 20: cut to 14
@@ -323,7 +323,7 @@ TEST(RecordScreenValues, NumberFormsAndCodedWords) {
   }
 }
 
-TEST(RecordScreenValues, UnknownEditorBecomesZeroInTheBufferOnly) {
+TEST(RecordScreenValues, UnknownEditorIsZeroInTheBufferOnly) {
   auto rec = MakeUser("John Smith");
   rec.Set(DefaultEditor, 7);
   EditorRig rig({rec});
@@ -338,7 +338,7 @@ TEST(RecordScreenValues, UnknownEditorBecomesZeroInTheBufferOnly) {
 // The unknown editor is taken as none where the record is read, not where
 // it is drawn: drawing leaves the buffer as it is, and a change of the
 // record writes the 0 back with it, every other byte as it was.
-TEST(RecordScreenValues, UnknownEditorIsResetOnReadingAndWrittenWithAChange) {
+TEST(RecordScreenValues, UnknownEditorResetOnReadWrittenOnEdit) {
   auto rec = MakeUser("John Smith");
   rec.Set(DefaultEditor, 7);
   {
@@ -433,7 +433,7 @@ TEST(RecordScreenValues, ProtocolNameOrNotApplicable) {
   }
 }
 
-TEST(RecordScreenLoading, CountsEveryRecordInDrawnColoursAndKeepsNamesAsStored) {
+TEST(RecordScreenLoading, CountsInItsColoursKeepsNamesAsStored) {
   auto shouting = MakeUser("x");
   std::memcpy(shouting.data() + Name.offset, "JOHN DOE                       ", 31);  // no NUL
   EditorRig rig({MakeUser("Alice Ames"), shouting, MakeUser("carol c")});
@@ -480,7 +480,7 @@ TEST(RecordScreenLoading, CountsEveryRecordInDrawnColoursAndKeepsNamesAsStored) 
   EXPECT_EQ(waits[0].screen.Text(14, 1, 27), std::string(27, ' '));
 }
 
-TEST(RecordScreenLoop, ReturningFromThePrivateMenuShowsTheCurrentRecordWithoutReloading) {
+TEST(RecordScreenLoop, BackFromPrivateMenuShowsRecordAsHeld) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown"), MakeUser("Carol Cole")});
   rig.backend.Type("}");
   editor::RecordScreen(rig.st);
@@ -506,9 +506,9 @@ TEST(RecordScreenLoop, ReturningFromThePrivateMenuShowsTheCurrentRecordWithoutRe
 
 // The prompt reads keys one character at a time: an extended key is its
 // NUL, which only brings the prompt back, then its scan code as a key.
-TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedraw) {
+TEST(RecordScreenLoop, ExtendedKeyTwoCommandsStrayKeyNoRedraw) {
   EditorRig rig({MakeUser("Alice Ames"), MakeUser("Bob Brown")});
-  // While the first key is read, record 1 changes in the file: a redraw
+  // Once the first key is handled, record 1 changes in the file: a redraw
   // would read and show it.
   rig.backend.onKey = [&](int n) {
     if (n != 1) return;
@@ -516,6 +516,7 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
     rig.st.userFile.WriteRecord(1, rec);
   };
   rig.backend.TypeChar('x');
+  rig.backend.TypeScan(59);  // F1: NUL, then 59, which is ";", no command either
   rig.backend.TypeScan(81);  // PgDn: NUL, then 81, which is "Q"
   try {
     editor::RecordScreen(rig.st);
@@ -532,18 +533,28 @@ TEST(RecordScreenLoop, ExtendedKeyIsTwoCommandsAndAKeyWithoutCommandDoesNotRedra
   for (int r = 1; r <= 25; ++r) EXPECT_TRUE(testsupport::RowBlank(rig.con.screen(), r)) << "row " << r;
 }
 
+// Ctrl+L is the terminal's form of the key; 255 the DOS keyboard's. What
+// stood on the screen besides the record is gone after it.
 TEST(RecordScreenLoop, ClearScreenKeyRedrawsTheWholeRecord) {
-  EditorRig rig({Ordinary(), Odd()});
-  rig.st.UserProtocolName.Set(1, "Zmodem");
-  rig.backend.TypeChar(255);
-  rig.backend.Type("}");
-  editor::RecordScreen(rig.st);
-  auto waits = KeyWaits(rig.backend);
-  ASSERT_EQ(waits.size(), 2u);
-  ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  for (int key : {12, 255}) {
+    SCOPED_TRACE(key);
+    EditorRig rig({Ordinary(), Odd()});
+    rig.st.UserProtocolName.Set(1, "Zmodem");
+    rig.backend.onKey = [&](int n) {
+      if (n != 0) return;
+      rig.con.Locate(20, 1);
+      rig.con.Print("NOISE", false);
+    };
+    rig.backend.TypeChar(key);
+    rig.backend.Type("}");
+    editor::RecordScreen(rig.st);
+    auto waits = KeyWaits(rig.backend);
+    ASSERT_EQ(waits.size(), 2u);
+    ExpectScreen(waits[1].screen, Layout(OrdinaryValues(), 1, 2));
+  }
 }
 
-TEST(RecordScreenLoop, EscAndQuitEndTheProgramWithTheScreenCleared) {
+TEST(RecordScreenLoop, EscAndQuitEndTheProgramOnAClearedScreen) {
   for (int key : {27, int{'q'}, int{'Q'}}) {
     SCOPED_TRACE(key);
     EditorRig rig({MakeUser("Alice Ames")});

@@ -114,7 +114,7 @@ void Poke(const std::string& path, off_t offset, const std::string& bytes) {
   ::close(fd);
 }
 
-TEST(ShareBoard, WhileTheEditorRunsThroughOneMountNothingWritesThroughTheOther) {
+TEST(ShareBoard, EditorOnOneMountKeepsWritersOfTheOtherOut) {
   ShareMounts share;
   SKIP_WITHOUT(share);
   ShareBoard b(share);
@@ -172,7 +172,7 @@ TEST(ShareBoard, NoChangeOfTheOtherMountIsWrittenOver) {
 // Renames at once through both mounts, twenty each, every user renamed
 // once: every one that says it was done is in the index (one lost there
 // would stay lost), and the index is whole.
-TEST(ShareBoard, RenamesAtOnceThroughBothMountsLoseNoIndexEntry) {
+TEST(ShareBoard, RenamesAtOnceOnBothMountsLoseNoIndexEntry) {
   ShareMounts share;
   SKIP_WITHOUT(share);
   ShareBoard b(share);
@@ -207,7 +207,7 @@ TEST(ShareBoard, RenamesAtOnceThroughBothMountsLoseNoIndexEntry) {
 // The clean-up of temporary files before a rename: the other mount's
 // temporary index that a program is writing now stays; one older than the
 // lock goes.
-TEST(ShareBoard, TheCleanUpLeavesTheOtherMountsTemporaryIndexAlone) {
+TEST(ShareBoard, CleanUpLeavesTheOtherMountsTemporaryIndex) {
   ShareMounts share;
   SKIP_WITHOUT(share);
   ShareBoard b(share);
@@ -285,7 +285,7 @@ TEST(ShareBoard, TheBackupIsMadeWhereItsGroupCannotBeGiven) {
 // A rename through one mount killed at a random moment, fifty times: the
 // index is the old one or the new one, never a mix, and the lock file is
 // gone or stale, so that the next rename through the other mount goes on.
-TEST(ShareBoard, ARenameKilledAnywhereLeavesAWholeIndexAndALockTheNextTakesOver) {
+TEST(ShareBoard, KilledRenameLeavesWholeIndexAndLockToTakeOver) {
   ShareMounts share;
   SKIP_WITHOUT(share);
   ShareBoard b(share);

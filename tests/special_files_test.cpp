@@ -123,7 +123,7 @@ struct Place {
   std::function<Tree(Tree)> after = [](Tree t) { return t; };
 };
 
-TEST_F(SpecialFiles, EachPlaceOfTheEditorEndsAsIfTheFileWereMissing) {
+TEST_F(SpecialFiles, EachPlaceOfTheEditorEndsAsOnAMissingFile) {
   const std::vector<Place> places = {
       {"CORBIEL.CFG", "CORBIEL.CFG", "", true, 1, [](const EditorRun& r) { return ShowsConfigMissing(r.screen()); }},
       {"FAREA.DAT", "MWORK/FAREA.DAT", "", true, 1, [](const EditorRun& r) { return ShowsWrongPath(r.screen()); }},

@@ -118,7 +118,7 @@ struct FatalCase {
   ScreenLayout layout;
 };
 
-TEST(FatalScreens, EachNumberDrawsItsScreenAndEndsWithStatusOne) {
+TEST(FatalScreens, EachNumberDrawsItsScreenAndExitsWithOne) {
   const std::vector<FatalCase> cases = {
       {1, kConfigMissing},
       {112, kWrongPath},
@@ -218,7 +218,7 @@ class StartUpFailure : public ::testing::Test {
   }
 };
 
-TEST_F(StartUpFailure, EachBrokenSetUpEndsOnItsScreenAndChangesNothing) {
+TEST_F(StartUpFailure, EachBrokenSetUpEndsOnItsScreenWritingNone) {
   const std::vector<StartCase> cases = {
       {"no configuration file", [](Board& b) { std::filesystem::remove(b.dir.path() / "CORBIEL.CFG"); },
        kConfigMissing},
@@ -298,6 +298,44 @@ TEST_F(StartUpFailure, EachBrokenSetUpEndsOnItsScreenAndChangesNothing) {
     for (const auto& w : rig.backend.waits()) EXPECT_NE(w.kind, platform::ScriptedBackend::Wait::Key);
     EXPECT_EQ(TakeSnapshot(board), before) << "a board file changed";
     EXPECT_EQ(board.dir.Read("MWORK/USRS.DAT"), "an earlier backup");
+  }
+}
+
+// A drive without its DOS_DRIVE_X ends on the screen of a path that is not
+// there, as it stands; the two notes after it name the path whose check
+// failed and the variable. A path that is not there on a mapped drive or
+// on the host gets the screen alone.
+TEST_F(StartUpFailure, AnUnmappedDriveIsNamedAfterTheScreen) {
+  ::unsetenv("DOS_DRIVE_Q");
+  struct Case {
+    const char* name;
+    std::function<std::string(const Board&)> config;
+    ScreenLayout layout;
+    std::string namedPath;  // empty: no notes
+  };
+  const std::vector<Case> cases = {
+      {"main directory on drive Q", [](const Board&) { return Lines("Q:\\DUNVIK\\MWORK\\USERS.DAT", "Q:\\DUNVIK\\"); },
+       kWrongPath, "Q:\\DUNVIK\\"},
+      {"user file on drive q", [](const Board& b) { return Lines("q:\\dunvik\\mwork\\users.dat", b.mainDir()); },
+       kPathError, "q:\\dunvik\\mwork\\users.dat"},
+      {"main directory missing on the host",
+       [](const Board& b) { return Lines(b.userFile(), b.mainDir() + "/GONE"); }, kWrongPath, ""},
+      {"user file missing on a mapped drive",
+       [](const Board& b) { return Lines("R:\\MWORK\\NOUSERS.DAT", b.mainDir()); }, kPathError, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board(ThreeUsers());
+    testsupport::ScopedEnv mapped("DOS_DRIVE_R", board.dir.str());
+    WriteConfig(board, c.config(board));
+    testsupport::ConsoleRig rig;
+    EXPECT_EQ(Run(board, rig), 1);
+    ExpectScreen(rig.con.screen(), c.layout);
+    std::vector<std::string> want;
+    if (!c.namedPath.empty())
+      want = {"corbiel: " + c.namedPath + " names drive Q:, and DOS_DRIVE_Q is not set",
+              "corbiel: set DOS_DRIVE_Q to the directory that drive Q: stands for, e.g. DOS_DRIVE_Q=/srv/bbs corbiel"};
+    EXPECT_EQ(rig.con.notesAfterScreen(), want);
   }
 }
 

@@ -153,7 +153,7 @@ TEST(TerminalBackend, CellsInTheTerminalsColours) {
 // Dark grey (DOS 8) drawn bold black is black on black on many terminals:
 // wherever the terminal shows bright colours it gets bright black, and bold
 // is left for those that have nothing better.
-TEST(TerminalBackend, BrightColoursByTheirOwnCodesWhereTheTerminalShowsThem) {
+TEST(TerminalBackend, BrightColoursByTheirCodesWhereShown) {
   struct Case {
     const char* term;
     platform::ColourMode mode;
@@ -184,7 +184,7 @@ TEST(TerminalBackend, BrightColoursByTheirOwnCodesWhereTheTerminalShowsThem) {
 
 // A terminal that names no type, an unknown one, or one whose description
 // cannot place the cursor still gets the whole screen, as an ANSI terminal.
-TEST(TerminalBackend, ATerminalWithoutAUsableDescriptionIsDrawnAsAnAnsiTerminal) {
+TEST(TerminalBackend, NoUsableDescriptionDrawsAsAnAnsiTerminal) {
   struct Case {
     const char* term;
     const char* note;
@@ -271,7 +271,7 @@ TEST(TerminalBackend, PrintsBetweenWaitsAreThrottled) {
 
 // A change made just after an update waits for the next one; it must not
 // wait for ever when the program prints nothing more for a while.
-TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
+TEST(TerminalBackend, HeldChangeGoesOutWhenDueOrBeforeSlowWork) {
   {
     TermRig rig({.minInterval = 3600});
     testsupport::TempDir dir;
@@ -281,7 +281,7 @@ TEST(TerminalBackend, AHeldBackChangeGoesOutWhenDueAndBeforeSlowFileWork) {
     rig.con->Print("Updating", false);
     rig.con->Color(7, 0);
     EXPECT_FALSE(Contains(rig.Sent(), "Updating")) << "sent before its interval was over";
-    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index");
+    platform::ReplaceFile(dir.str() + "\\USERS.IDX", "index", rig.con->HooksForFiles());
     EXPECT_TRUE(Contains(rig.Sent(), "Updating")) << "not on the terminal while the file is written";
   }
   TermRig rig({.minInterval = 1});
@@ -328,20 +328,23 @@ TEST(TerminalBackend, CursorShownHiddenAndItsTwoShapes) {
   }
 }
 
-TEST(TerminalBackend, TypedKeysBecomeTheDosKeyStream) {
+TEST(TerminalBackend, TypedKeysBecomeWholeDosKeys) {
   // The sequences an xterm sends in the keypad mode that curses asks for.
   std::string keys = "\x1bOA" "\x1bOB" "\x1bOD" "\x1bOC" "\x1bOH" "\x1bOF" "\x1b[5~" "\x1b[6~" "\x1b[2~"
                      "\x1b[3~" "\x1bOP" "\x1b[21~" "a\x7f\x08\t\r\x0c" "\xc3\xa9" "\xe2\x82\xac" "\x1bx"
                      "\x1b[99~" "\x1b[1;5D" "\x1b";
   TermRig rig({.keys = keys});
-  int expected[] = {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83, 0, 59, 0, 68,
-                    'a', 8, 8, 9, 13, 255, 130, /* the euro sign has no DOS code */ 0, 45 /* Alt+X */,
-                    /* an unknown key is dropped */ 0, 115, 27};
-  for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
+  auto ext = platform::DosKey::Extended;
+  auto chr = platform::DosKey::Char;
+  platform::DosKey expected[] = {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82),
+                                 ext(83), ext(59), ext(68), chr('a'), chr(8), chr(8), chr(9), chr(13), chr(12),
+                                 chr(130), /* the euro sign has no DOS code */ ext(45) /* Alt+X */,
+                                 /* an unknown key is dropped */ ext(115), chr(27)};
+  for (const platform::DosKey& want : expected) EXPECT_EQ(rig.backend->NextKey(), want);
   // The input has ended: every read from now on says so, without waiting.
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -357,11 +360,12 @@ TEST(TerminalBackend, EscAloneIsToldFromAltByTheWait) {
     rig.EndTyping();
   });
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(rig.backend->NextChar(), 27);
+  EXPECT_EQ(rig.backend->NextKey(), platform::DosKey::Char(27));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
       << "Esc waited for the letter";
-  int expected[] = {'x', 0, 31, platform::kEndOfInput};
-  for (int want : expected) EXPECT_EQ(rig.backend->NextChar(), want);
+  EXPECT_EQ(rig.backend->NextKey(), platform::DosKey::Char('x'));
+  EXPECT_EQ(rig.backend->NextKey(), platform::DosKey::Extended(31));
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
   typist.join();
 }
 
@@ -382,12 +386,12 @@ TEST(TerminalBackend, ASmallTerminalGetsANoticeAndKeysWait) {
   EXPECT_TRUE(Contains(sent, "It is now 70 x 20."));
   EXPECT_FALSE(Contains(sent, "Record screen"));
   // Keys typed blind are not acted on.
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
 }
 
 // While the notice is up only Esc is acted on: it ends the input, as a
 // terminal that went away would, and the notice stays when the program ends.
-TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
+TEST(TerminalBackend, EscAtTheNoticeEndsInputAndLeavesIt) {
   TermRig rig({.rows = 24, .cols = 80, .typed = true});
   rig.con->Print("Record screen", false);
   rig.backend->Show(rig.con->screen());
@@ -404,13 +408,13 @@ TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
     rig.EndTyping();
   });
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(290)) << "a key other than Esc ended the input";
   EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "Esc did not end the input";
   // The terminal is still there, but no key is read any more.
   rig.Type("a");
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
   done = true;
   typist.join();
   rig.con->Cls();
@@ -423,7 +427,7 @@ TEST(TerminalBackend, EscAtTheNoticeEndsTheInputAndLeavesTheNotice) {
   EXPECT_EQ(sent.substr(sent.size() - notice.size()), notice);
 }
 
-TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
+TEST(TerminalBackend, LastScreenStaysAfterTerminalIsRestored) {
   TermRig rig;
   rig.con->Cls();
   rig.con->Locate(12, 18);
@@ -446,7 +450,7 @@ TEST(TerminalBackend, TheLastScreenStaysAfterTheTerminalIsRestored) {
   rig.con->Print("late", false);
   rig.con->Bell();
   rig.con->Sleep(0.01);
-  EXPECT_EQ(rig.backend->NextChar(), platform::kEndOfInput);
+  EXPECT_EQ(rig.backend->NextKey(), std::nullopt);
   EXPECT_EQ(rig.Sent(), "") << "the last screen is left once";
 }
 

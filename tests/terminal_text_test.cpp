@@ -123,16 +123,22 @@ TEST(PlainBackend, KeysAreTheInputBytesUntilItsEnd) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   ASSERT_TRUE(in && out);
-  std::fputs("q5\n\x1b\r", in);
+  // NUL and the byte after it are an extended key; a NUL that the end
+  // cuts off is none.
+  const char input[] = "q5\n\x1b\r\0H\0\n\0";
+  std::fwrite(input, 1, sizeof input - 1, in);
   std::rewind(in);
   platform::PlainBackend backend(in, out, true);
-  EXPECT_EQ(backend.NextChar(), 'q');
-  EXPECT_EQ(backend.NextChar(), '5');
-  EXPECT_EQ(backend.NextChar(), 13);  // a line feed is Enter
-  EXPECT_EQ(backend.NextChar(), 27);
-  EXPECT_EQ(backend.NextChar(), 13);
-  EXPECT_EQ(backend.NextChar(), platform::kEndOfInput);
-  EXPECT_EQ(backend.NextChar(), platform::kEndOfInput);
+  using platform::DosKey;
+  EXPECT_EQ(backend.NextKey(), DosKey::Char('q'));
+  EXPECT_EQ(backend.NextKey(), DosKey::Char('5'));
+  EXPECT_EQ(backend.NextKey(), DosKey::Char(13));  // a line feed is Enter
+  EXPECT_EQ(backend.NextKey(), DosKey::Char(27));
+  EXPECT_EQ(backend.NextKey(), DosKey::Char(13));
+  EXPECT_EQ(backend.NextKey(), DosKey::Extended('H'));
+  EXPECT_EQ(backend.NextKey(), DosKey::Extended(13));
+  EXPECT_EQ(backend.NextKey(), std::nullopt);
+  EXPECT_EQ(backend.NextKey(), std::nullopt);
   std::fclose(in);
   std::fclose(out);
 }
@@ -210,7 +216,7 @@ TEST(PlainBackend, AKeyboardTerminalDoesNotEchoUntilTheEnd) {
     EXPECT_FALSE(echoes());
     ASSERT_EQ(write(master, "s3cret\n", 7), 7);
     platform::Console con(backend);
-    EXPECT_EQ(con.ReadLine(true), "s3cret");
+    EXPECT_EQ(con.ReadLine([&] { return con.ReadKey(); }, true), "s3cret");
     char echoed[64];
     EXPECT_EQ(read(master, echoed, sizeof echoed), -1) << "the terminal showed what was typed";
     con.Finish();

@@ -131,7 +131,7 @@ TEST_F(UnreadableFiles, TheEditorAndTheFixerSayPermissionDenied) {
 
 // The main directory itself cannot be reached: the directory that holds it
 // is closed to the account. The editor finds its settings elsewhere.
-TEST_F(UnreadableFiles, AMainDirectoryInsideAClosedOneIsNoMissingOne) {
+TEST_F(UnreadableFiles, AMainDirInsideAClosedOneIsNoMissingOne) {
   testsupport::TempDir outer, cwd;
   const fs::path main = outer.path() / "BOARD";
   outer.Write("BOARD/MWORK/USERS.DAT", testsupport::UserFileBytes({MakeUser("Ann Archer")}));

@@ -130,7 +130,7 @@ TEST(UserIndexUpdate, NegativeKeysGoLast) {
   EXPECT_EQ(ParseIndex(r.Read()), (Entries{{100, 2}, {0x7FFFFFF0, 3}, {CRC32STR("John Smith"), 1}}));
 }
 
-TEST(UserIndexUpdate, EqualKeysHigherRecordFirstAndNearKeysKeepRecords) {
+TEST(UserIndexUpdate, EqualKeysHigherRecordFirstNearKeysKept) {
   const int32_t mary = CRC32STR("Mary Jones");
   IndexRig r(40);
   // Keys 10 and 11 on records 30 and 1: closer than their record numbers.

@@ -279,7 +279,7 @@ TEST_F(UserFileTest, RecordNumberBelowOneIsError63) {
   EXPECT_EQ(dir.Read("USERS.DAT").size(), 256u);
 }
 
-TEST_F(UserFileTest, PartialTrailingRecordReadsZerosAndKeepsItsLength) {
+TEST_F(UserFileTest, PartialTrailingRecordReadsZerosKeepsLength) {
   std::string bytes = testsupport::UserFileBytes({testsupport::MakeUser("Aa"), testsupport::MakeUser("Bb")});
   bytes.resize(256 + 200);
   dir.Write("USERS.DAT", bytes);

@@ -199,7 +199,7 @@ TEST_F(VaskelTest, MainDirectoryInAnyFormFindsTheSameFile) {
 
 // A directory that ends in "/" gets no second separator: the path to the
 // user file stays within the 79 characters that the file test looks at.
-TEST_F(VaskelTest, MainDirectoryEndingInASlashTakesNoSecondSeparator) {
+TEST_F(VaskelTest, MainDirEndingInASlashTakesNoSecondSlash) {
   const std::string dir(60, 'D');
   const std::string main = "C:\\" + dir + "/";
   ASSERT_EQ((main + "MWORK\\USERS.DAT").size(), 79u);
@@ -288,7 +288,7 @@ void ExpectSameRecords(const std::string& got, const std::string& want, const st
                     << ", wants " << CallCountOf(want, static_cast<int>(r + 1));
 }
 
-TEST_F(VaskelTest, RunsOfRepairsAcrossTheBatchesAreWrittenAndNothingElse) {
+TEST_F(VaskelTest, RunsOfRepairsAcrossBatchesAreAllItWrites) {
   const std::string before = BatchedUsers();
   WriteUsers(before);
   EXPECT_EQ(Run(), 0);
@@ -353,7 +353,7 @@ std::vector<Line> UnexpectedErrorLines(const std::string& number, const std::str
           {5, 27, message, 14}};
 }
 
-TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheRepairsBefore) {
+TEST_F(VaskelTest, FailedPassShowsItsErrorKeepsEarlierRepairs) {
   const std::vector<int> firstBatch = {1, 3, 4, 511, 512};
   struct Case {
     platform::faults::Op op;
@@ -402,7 +402,7 @@ TEST_F(VaskelTest, FailureDuringThePassShowsTheUnexpectedErrorScreenAndKeepsTheR
 // look due for a repair: written, they would make the file grow again. The
 // batch that meets the new end ends the pass on the unexpected-error screen
 // with none of its repairs written; the batches before keep theirs.
-TEST_F(VaskelTest, AFileCutShortDuringThePassIsNotWrittenPastItsEnd) {
+TEST_F(VaskelTest, AFileCutShortMidPassIsNotWrittenPastItsEnd) {
   class Cutting : public FixerBackend {
    public:
     std::function<void()> cut;
@@ -440,7 +440,7 @@ TEST_F(VaskelTest, AFileCutShortDuringThePassIsNotWrittenPastItsEnd) {
 // A user file the fixer may only read is opened so: with nothing to repair
 // the pass ends as usual; the first record that needs a repair ends it on
 // the refused write's error, with nothing written.
-TEST_F(VaskelTest, AFileThatMayOnlyBeReadIsPassedOverUntilARepairIsDue) {
+TEST_F(VaskelTest, AReadOnlyFileIsPassedUntilARepairIsDue) {
   struct Case {
     std::string what;
     std::string bytes;
@@ -508,9 +508,9 @@ TEST_F(VaskelTest, TheLockIsHeldUntilTheProgramEnds) {
   class Waiting : public FixerBackend {
    public:
     std::function<void()> atKey;
-    int NextChar() override {
+    std::optional<platform::DosKey> NextKey() override {
       if (atKey) std::exchange(atKey, nullptr)();
-      return FixerBackend::NextChar();
+      return FixerBackend::NextKey();
     }
   };
   WriteUsers({MakeUser("One", 0), MakeUser("Two", 4)});
@@ -644,7 +644,7 @@ TEST(VaskelCommandLine, TheProgramWaitsOrRefusesItsWait) {
   EXPECT_EQ(static_cast<uint8_t>(board.usersBytes()[135]), 1);
 }
 
-TEST_F(VaskelTest, TrailingPartialRecordIsReadWithZerosAndNeverGrows) {
+TEST_F(VaskelTest, TrailingPartialRecordReadsZerosNeverGrows) {
   struct Case {
     size_t tail;      // bytes of the third record that the file holds
     int updated;

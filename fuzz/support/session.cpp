@@ -21,10 +21,11 @@ class LookingBackend : public platform::Backend {
   std::function<void()> atWait;
 
   void Show(const platform::Screen&) override {}
-  int NextChar() override {
+  // The input is bytes of the DOS key stream.
+  std::optional<platform::DosKey> NextKey() override {
     if (beforeKey) beforeKey();
-    if (next_ == keys_.size()) return platform::kEndOfInput;
-    return static_cast<uint8_t>(keys_[next_++]);
+    return platform::ReadStreamKey(
+        [this] { return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1; });
   }
   void Bell() override {}
   double Timer() override { return clock_; }

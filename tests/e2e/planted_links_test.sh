@@ -7,7 +7,7 @@
 # every byte. The board account's own links to its own files are followed.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-[ "$(id -u)" -eq 0 ] || { echo "planted_links: skipped: needs root to act as the board's accounts"; exit 0; }
+[ "$(id -u)" -eq 0 ] || { echo "planted_links: skipped: needs root to act as the board's accounts"; exit 77; }
 
 board_uid=4001 member_uid=4002 group=4321
 chmod 755 "$E2E_TMP"

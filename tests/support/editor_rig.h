@@ -23,10 +23,10 @@ class HookedBackend : public platform::ScriptedBackend {
   void Changed(const platform::Screen& s) override {
     if (onChanged) onChanged(s);
   }
-  int NextChar() override {
+  std::optional<platform::DosKey> NextKey() override {
     if (onKey) onKey(keysRead_);
     ++keysRead_;
-    return ScriptedBackend::NextChar();
+    return ScriptedBackend::NextKey();
   }
 
  private:

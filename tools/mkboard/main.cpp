@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "shared/program_info.h"
 #include "tools/mkboard/demo_board.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "usage: mkboard DIR [--users N] [--seed S] [--file-areas N] [--msg-confs N] [--all-private]\n"
+    "       mkboard --help | --version\n"
     "  Writes a demo board in DIR (which must not exist yet, or be empty):\n"
     "  MWORK/USERS.DAT and USERS.IDX, FAREA.DAT, MCONF.DAT, the private areas'\n"
     "  access files, NWORK/EXTPROT.MNU, and CORBIEL.CFG naming them.\n"
@@ -23,7 +25,8 @@ constexpr std::string_view kUsage =
     "             that many file areas, message conferences (1 to 9999): the\n"
     "             demo's own first, then plainly numbered ones (default: the\n"
     "             demo's 31 areas and 15 conferences)\n"
-    "  --all-private  every area and conference private, each with its access file\n";
+    "  --all-private  every area and conference private, each with its access file\n"
+    "See mkboard(1).\n";
 
 int Usage(std::string_view problem) {
   std::cerr << "mkboard: " << problem << "\n" << kUsage;
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << shared::VersionLine("mkboard");
       return 0;
     }
     if (arg == "--all-private") {
