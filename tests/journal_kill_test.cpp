@@ -71,7 +71,7 @@ struct KillCase {
 
 std::string Record(const std::string& users, int n) { return users.substr(static_cast<size_t>(n - 1) * 256, 256); }
 
-TEST(JournalUnderKill, EveryMomentLeavesFilesAndJournalThatAgree) {
+TEST(JournalUnderKill, KilledAnyMomentFilesAndJournalAgree) {
   const std::vector<KillCase> cases = {
       {"set", [](const fs::path& root) { Boardusers(root, {"set", std::to_string(kChanged), "security_level=250"}); }},
       {"rename", [](const fs::path& root) { Boardusers(root, {"set", std::to_string(kChanged), "name=Mary Jones"}); }},

@@ -122,7 +122,7 @@ const std::vector<ChangeCase>& EveryKindOfChange() {
   return cases;
 }
 
-TEST(Journal, EveryKindOfChangeIsTakenBackToTheSameBytesAndItsUndoToo) {
+TEST(Journal, EveryChangeAndItsUndoTakenBackToTheSameBytes) {
   for (const ChangeCase& c : EveryKindOfChange()) {
     SCOPED_TRACE(c.what);
     JournalBoard b;
@@ -149,7 +149,7 @@ TEST(Journal, EveryKindOfChangeIsTakenBackToTheSameBytesAndItsUndoToo) {
   }
 }
 
-TEST(Journal, AnUndoOfBytesChangedSinceIsRefusedAndTheWholeCommandWithIt) {
+TEST(Journal, UndoOfBytesChangedSinceRefusesTheWholeCommand) {
   JournalBoard b;
   ASSERT_EQ(b.Do(boardusers::RunSet, {"1", "security_level=99"}).status, 0);
   ASSERT_EQ(b.Do(boardusers::RunSet, {"2", "security_level=88"}).status, 0);
@@ -217,7 +217,7 @@ TEST(Journal, ATornLastEntryIsIgnoredAndTrimmedByTheNextEntry) {
   EXPECT_NE(lines[0].find("security_level 98 -> 97"), std::string::npos) << lines[0];
 }
 
-TEST(Journal, AFullDiskAtTheJournalMakesNoChangeAndAnEntryThatNeverReachedTheFileIsNoChange) {
+TEST(Journal, FullDiskChangesNothingAndAnUnmadeEntryIsNoChange) {
   // The journal's writes are its header and the entry; the record's is
   // the third.
   struct Case {
@@ -254,7 +254,7 @@ TEST(Journal, AFullDiskAtTheJournalMakesNoChangeAndAnEntryThatNeverReachedTheFil
   }
 }
 
-TEST(Journal, TheEditorOnAFullDiskAtTheJournalShowsItsWriteFailureAndChangesNothing) {
+TEST(Journal, EditorOnAFullDiskAtTheJournalChangesNothing) {
   JournalBoard b;
   const Files before = b.Now();
   platform::faults::Inject(platform::faults::Op::Write, ENOSPC, 1);
@@ -264,7 +264,7 @@ TEST(Journal, TheEditorOnAFullDiskAtTheJournalShowsItsWriteFailureAndChangesNoth
   EXPECT_EQ(b.Now(), before);
 }
 
-TEST(Journal, ANameAtTheJournalsPlaceThatIsNoJournalOfTheBoardIsNeverWrittenThrough) {
+TEST(Journal, NoJournalOfTheBoardAtItsPlaceIsNeverWritten) {
   struct Case {
     std::string what;
     std::function<void(JournalBoard&, const fs::path& outside)> plant;
@@ -330,7 +330,7 @@ TEST(Journal, ANameAtTheJournalsPlaceThatIsNoJournalOfTheBoardIsNeverWrittenThro
   }
 }
 
-TEST(Journal, AFullJournalDropsItsOldestEntriesAndHistorySaysHowFarBackItReaches) {
+TEST(Journal, FullJournalDropsOldestAndHistorySaysHowFar) {
   JournalBoard b;
   testsupport::ScopedEnv bound("CORBIEL_JOURNAL_SIZE", "8K");
   for (int level = 10; level < 30; ++level)
@@ -416,7 +416,7 @@ TEST(Journal, EveryNameOfTheBoardFindsItsJournal) {
   EXPECT_EQ(b.HistoryLines().size(), 4u);
 }
 
-TEST(Journal, ARestoreWritesTheExportedRecordsBackAndIsTakenBack) {
+TEST(Journal, RestoreWritesTheExportBackAndIsTakenBack) {
   JournalBoard b;
   CommandRun exported = b.Do(boardusers::RunExport, {"--format", "json"});
   ASSERT_EQ(exported.status, 0);
