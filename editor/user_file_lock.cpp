@@ -29,9 +29,9 @@ void HoldUserFile(EditorState& st) {
   if (taken.outcome == platform::LockFileTake::TookOver)
     st.con.NoteAfterScreen("corbiel: " + shared::TookOverText(taken.holder) + ".");
   platform::Console& con = st.con;
-  st.journal.emplace(shared::Journal::Open(shared::BoardFiles(BoardPathsOf(st), st.UserFilePath), "corbiel",
-                                           shared::ChangeKind::Field,
-                                           [&con](const std::string& why) { con.NoteAfterScreen("corbiel: " + why + "."); }));
+  st.journal.emplace(shared::Journal::Open(
+      shared::BoardFiles(BoardPathsOf(st), st.UserFilePath), "corbiel", shared::ChangeKind::Field,
+      [&con](const std::string& why) { con.NoteAfterScreen("corbiel: " + why + "."); }, con.HooksForFiles()));
   st.journalInUse.emplace(*st.journal);
 }
 

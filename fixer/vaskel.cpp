@@ -116,7 +116,8 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir, double wa
   if (!file.readOnly()) {
     shared::Journal journal =
         shared::Journal::Open(shared::BoardFiles(shared::BoardPaths(mainDir), path), "vaskel", shared::ChangeKind::Pass,
-                              [&con](const std::string& why) { con.NoteAfterScreen("vaskel: " + why + "."); });
+                              [&con](const std::string& why) { con.NoteAfterScreen("vaskel: " + why + "."); },
+                              con.HooksForFiles());
     JournalRepairs(journal, file, count);
   }
   int32_t updated = 0;

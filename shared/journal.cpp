@@ -126,8 +126,9 @@ JournalRead ReadJournal(const BoardFiles& files) {
   return read;
 }
 
-Journal Journal::Open(BoardFiles files, std::string program, ChangeKind recordKind, Say say) {
-  Journal j(std::move(files), std::move(program), recordKind, std::move(say));
+Journal Journal::Open(BoardFiles files, std::string program, ChangeKind recordKind, Say say,
+                      platform::FileHooks hooks) {
+  Journal j(std::move(files), std::move(program), recordKind, std::move(say), std::move(hooks));
   const std::string path = j.files_.board().File(kJournalFile);
   try {
     j.file_ = platform::ByteFile::OpenExisting(path);
@@ -244,7 +245,7 @@ uint64_t Journal::Append(JournalEntry entry) {
     rewritten += bytes;
     const std::string path = files_.board().File(kJournalFile);
     fileLength_ = -1;  // unknown until the replace is done
-    platform::ReplaceFile(path, rewritten);
+    platform::ReplaceFile(path, rewritten, hooks_);
     file_ = platform::ByteFile::OpenExisting(path);
     kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(first));
     for (Kept& k : kept_) k.at = k.at - from + header_.size();

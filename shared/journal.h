@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/byte_file.h"
+#include "platform/file_hooks.h"
 #include "shared/board_paths.h"
 #include "shared/journal_entry.h"
 
@@ -75,8 +76,9 @@ class Journal {
   // with the first change, so that a run that changes nothing leaves none.
   // When it cannot be written through (not a regular file, a link, another
   // board's, a directory that cannot be written), it is not in use, and
-  // say hears why.
-  static Journal Open(BoardFiles files, std::string program, ChangeKind recordKind, Say say);
+  // say hears why. The hooks run before a full journal is written anew.
+  static Journal Open(BoardFiles files, std::string program, ChangeKind recordKind, Say say,
+                      platform::FileHooks hooks = {});
   bool inUse() const { return state_ != State::Unused; }
   ChangeKind recordKind() const { return recordKind_; }
   const BoardFiles& files() const { return files_; }
@@ -92,8 +94,12 @@ class Journal {
   bool TakeCovered(int64_t record, const UserRecord& rec);
 
  private:
-  Journal(BoardFiles files, std::string program, ChangeKind kind, Say say)
-      : files_(std::move(files)), program_(std::move(program)), recordKind_(kind), say_(std::move(say)) {}
+  Journal(BoardFiles files, std::string program, ChangeKind kind, Say say, platform::FileHooks hooks)
+      : files_(std::move(files)),
+        program_(std::move(program)),
+        recordKind_(kind),
+        say_(std::move(say)),
+        hooks_(std::move(hooks)) {}
   void Load();
   void GoWithout(const std::string& why);
   // Makes the journal that was not there; false when it cannot be made
@@ -104,6 +110,7 @@ class Journal {
   std::string program_;
   ChangeKind recordKind_;
   Say say_;
+  platform::FileHooks hooks_;
   enum class State { Unused, ToMake, Open } state_ = State::Unused;
   platform::ByteFile file_;
   std::string header_;
