@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/line_file.h"
 #include "platform/terminal_clock.h"
+#include "shared/journal.h"
 #include "shared/board_lock.h"
 #include "shared/board_paths.h"
 #include "shared/drive_hint.h"
@@ -117,6 +118,16 @@ int WithUserFile(const Board& board, platform::FileAccess access, std::ostream& 
   std::optional<shared::UserFile> file = HoldUserFile(board, access, boardLock, err);
   if (!file) return kExitBoardFault;
   try {
+    // A command that writes records its changes in the board's journal
+    // first; one that only reads, or a board that may only be read, none.
+    std::optional<shared::Journal> journal;
+    std::optional<shared::JournalInUse> inUse;
+    if (access == platform::FileAccess::ReadWrite && !file->readOnly()) {
+      journal.emplace(shared::Journal::Open(shared::BoardFiles(shared::BoardPaths(board.mainDir), board.userFile),
+                                            "boardusers", shared::ChangeKind::Set,
+                                            [&err](const std::string& why) { err << "boardusers: " << why << "\n"; }));
+      inUse.emplace(*journal);
+    }
     return work(*file);
   } catch (const platform::RunTimeError& e) {
     Complain(err, board.userFile, shared::ERRHNDL(e.number()));

@@ -18,6 +18,9 @@ int RunExport(const Board& board, const Args& args, std::ostream& out, std::ostr
 int RunCheck(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunSet(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
+int RunHistory(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
+int RunRestore(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
+int RunUndo(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 int RunUnlock(const Board& board, const Args& args, std::ostream& out, std::ostream& err);
 
 }  // namespace boardusers

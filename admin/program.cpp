@@ -22,7 +22,8 @@ struct CommandEntry {
 constexpr CommandEntry kCommands[] = {
     {"list", RunList}, {"show", RunShow},   {"export", RunExport},
     {"set", RunSet},   {"check", RunCheck}, {"reindex", RunReindex},
-    {"unlock", RunUnlock},
+    {"unlock", RunUnlock}, {"history", RunHistory}, {"undo", RunUndo},
+    {"restore", RunRestore},
 };
 
 }  // namespace

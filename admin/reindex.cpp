@@ -8,7 +8,6 @@
 #include "admin/commands.h"
 #include "admin/messages.h"
 #include "platform/errors.h"
-#include "platform/replace_file.h"
 #include "shared/user_index.h"
 
 namespace boardusers {
@@ -27,7 +26,7 @@ int RunReindex(const Board& board, const Args& args, std::ostream& out, std::ost
       const int64_t count = users.Count();
       std::string bytes = shared::EncodeIndex(shared::IndexOfUsers(users, count));
       writing = indexPath;
-      platform::ReplaceFile(indexPath, bytes);
+      shared::ReplaceIndexFile(indexPath, bytes);
       out << ShownPath(indexPath) << ": " << count << " entries written\n";
       return kExitOk;
     } catch (const platform::RunTimeError& e) {

@@ -166,8 +166,9 @@ int SetFields(const Board& board, shared::UserFile& users, const std::string& us
       // user the file does not hold.
       users.CheckStillHolds(record);
       writing = indexPath;
+      const shared::RenamedRecord renamed{rec, changed};
       shared::UpdateIndexEntry(shared::BoardPaths(board.mainDir).File("MWORK"), *newName,
-                               static_cast<int16_t>(record), count);
+                               static_cast<int16_t>(record), count, &renamed);
       writing = board.userFile;
     }
     // All the changes with the one write of the record, flushed.

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/lock_file.h"
 #include "platform/random.h"
+#include "shared/journal.h"
 #include "shared/user_file.h"
 #include "shared/user_record.h"
 
@@ -74,6 +75,10 @@ struct EditorState : EditorTables {
   // The board's lock file beside the user file's lock, for a user file
   // held for writing; removed before the user file closes.
   platform::LockFile boardLock;
+  // The board's journal, once the user file is held for writing; the
+  // writes of shared/ record themselves in it while journalInUse lasts.
+  std::optional<shared::Journal> journal;
+  std::optional<shared::JournalInUse> journalInUse;
 
   bool HasSwitch(const char* name) const { return CommandLine.find(name) != std::string::npos; }
 };

@@ -39,7 +39,11 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;
-  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount, st.con.HooksForFiles());
+  shared::UserRecord renamed = st.record;
+  shared::StoreAnswer(shared::DescriptionOf(f::Name), renamed, answer);
+  const shared::RenamedRecord change{st.recordAsRead, renamed};
+  shared::UpdateIndexEntry(BbsPath(st, "MWORK"), name, st.CurrentRecord, st.UserCount, &change,
+                           st.con.HooksForFiles());
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);

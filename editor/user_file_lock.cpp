@@ -28,6 +28,11 @@ void HoldUserFile(EditorState& st) {
   }
   if (taken.outcome == platform::LockFileTake::TookOver)
     st.con.NoteAfterScreen("corbiel: " + shared::TookOverText(taken.holder) + ".");
+  platform::Console& con = st.con;
+  st.journal.emplace(shared::Journal::Open(
+      shared::BoardFiles(BoardPathsOf(st), st.UserFilePath), "corbiel", shared::ChangeKind::Field,
+      [&con](const std::string& why) { con.NoteAfterScreen("corbiel: " + why + "."); }, con.HooksForFiles()));
+  st.journalInUse.emplace(*st.journal);
 }
 
 bool BoardIsReadOnly(const EditorState& st) { return st.userFile.isOpen() && st.userFile.readOnly(); }

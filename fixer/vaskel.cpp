@@ -13,6 +13,7 @@
 #include "shared/board_paths.h"
 #include "shared/drive_hint.h"
 #include "shared/file_presence.h"
+#include "shared/journal.h"
 #include "shared/number_format.h"
 #include "shared/screen_helpers.h"
 #include "shared/unexpected_error_screen.h"
@@ -38,6 +39,31 @@ constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
 // The screen stays as it is: whoever runs the program leaves it for the
 // user to see.
 [[noreturn]] void End(int status) { throw platform::ProgramExit{status}; }
+
+// The pass's repairs as one entry of the board's journal, flushed before
+// the first of them is written: each a call count's two bytes, no header a
+// record. A pass that repairs nothing writes none.
+void JournalRepairs(shared::Journal& journal, const shared::UserFile& file, int64_t count) {
+  shared::FileChange change;
+  change.which = shared::BoardFileKind::UserFile;
+  change.name = "MWORK\\USERS.DAT";
+  change.width = 2;
+  const std::string repaired("\x01\x00", 2);
+  shared::ForEachBatch(file, count, [&](int64_t first, std::span<shared::UserRecord> recs) {
+    for (size_t k = 0; k < recs.size(); ++k) {
+      if (recs[k].Get(shared::fields::CallCount) > 0) continue;
+      const int64_t offset = (first + static_cast<int64_t>(k) - 1) * shared::UserRecord::kSize +
+                             shared::fields::CallCount.offset;
+      const auto* at = reinterpret_cast<const char*>(recs[k].data()) + shared::fields::CallCount.offset;
+      change.ranges.push_back({offset, std::string(at, 2), repaired});
+    }
+  });
+  if (change.ranges.empty()) return;
+  shared::JournalEntry entry;
+  entry.kind = shared::ChangeKind::Pass;
+  entry.files.push_back(std::move(change));
+  journal.Append(std::move(entry));
+}
 
 // Runs the pass and gives the number of records written back. The user
 // file is opened into file, and the board's lock file taken into
@@ -87,6 +113,13 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir, double wa
       con.NoteAfterScreen("vaskel: " + shared::TookOverText(taken.holder) + ".");
   }
   int64_t count = file.Count();
+  if (!file.readOnly()) {
+    shared::Journal journal =
+        shared::Journal::Open(shared::BoardFiles(shared::BoardPaths(mainDir), path), "vaskel", shared::ChangeKind::Pass,
+                              [&con](const std::string& why) { con.NoteAfterScreen("vaskel: " + why + "."); },
+                              con.HooksForFiles());
+    JournalRepairs(journal, file, count);
+  }
   int32_t updated = 0;
   std::vector<platform::RecordRun> runs;
   // Where the screen cannot show it meanwhile, only the last number is drawn.

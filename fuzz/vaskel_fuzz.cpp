@@ -55,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Files after = Snapshot();
   Require(after.at(kUsersFile) == expected, "the fixer changed more or less than the low call counts");
   after[kUsersFile] = users;
+  // The pass's entry in the journal is the journal's tests' to judge.
+  after.erase(kJournalFile);
   Require(after == board, "the fixer changed another file of the board");
 
   // The summary stood while the fixer waited for its key.

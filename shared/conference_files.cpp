@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "shared/file_presence.h"
+#include "shared/journal.h"
 #include "shared/little_endian.h"
 #include "shared/number_format.h"
 
@@ -115,6 +116,21 @@ AccessWrite WriteAccess(const BoardPaths& board, ConfKind kind, int64_t number, 
   const auto size = static_cast<size_t>(LayoutOf(kind).accessSize);
   if (!std::equal(now.bytes.begin(), now.bytes.begin() + size, asRead.bytes.begin()))
     return AccessWrite::ChangedBehind;
+  if (Journal* journal = ActiveJournal(); journal && !std::equal(rec.bytes.begin(), rec.bytes.begin() + size, asRead.bytes.begin())) {
+    FileChange change;
+    change.which = BoardFileKind::Access;
+    change.name = "MWORK\\" + *AccessFileName(kind, number);
+    change.lengthBefore = file.Length();
+    change.lengthAfter = std::max<int64_t>(change.lengthBefore, user * static_cast<int64_t>(size));
+    const auto* b = reinterpret_cast<const char*>(asRead.bytes.data());
+    const auto* a = reinterpret_cast<const char*>(rec.bytes.data());
+    change.ranges.push_back({(user - 1) * static_cast<int64_t>(size), std::string(b, size), std::string(a, size)});
+    JournalEntry entry;
+    entry.kind = ChangeKind::Toggle;
+    entry.record = user;
+    entry.files.push_back(std::move(change));
+    journal->Append(std::move(entry));
+  }
   file.Write(user, rec.bytes.data());
   // A changed access is on the disk before the list shows it, like a user
   // record.

@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/terminal_clock.h"
+#include "shared/journal.h"
 #include "shared/number_format.h"
 
 namespace shared {
@@ -50,6 +51,19 @@ void UserFile::ReadRecords(int64_t first, std::span<UserRecord> recs) const {
 
 void UserFile::WriteRecord(int64_t n, const UserRecord& rec) {
   if (n < 1) throw platform::RunTimeError(platform::kBadRecordNumber);
+  // Write-ahead: the change is in the journal, flushed, before the file
+  // has it; a journal that cannot take it stops the write.
+  if (Journal* journal = ActiveJournal(); journal && !readOnly() && !journal->TakeCovered(n, rec)) {
+    UserRecord before;
+    ReadRecord(n, before);
+    if (before.bytes() != rec.bytes()) {
+      JournalEntry entry;
+      entry.kind = journal->recordKind();
+      entry.record = n;
+      entry.files.push_back(RecordChange(n, before, rec));
+      journal->Append(std::move(entry));
+    }
+  }
   file_.Rewrite(n, rec.data());
   file_.Sync();
 }

@@ -8,6 +8,7 @@
 #include "platform/replace_file.h"
 #include "platform/record_file.h"
 #include "shared/board_paths.h"
+#include "shared/journal.h"
 #include "shared/namecas2.h"
 #include "shared/little_endian.h"
 #include "shared/number_format.h"
@@ -18,18 +19,25 @@ namespace shared {
 
 namespace {
 
-// The CRC-32 table of zlib, PNG and ZIP (reflected polynomial 0xEDB88320),
-// built once at compile time.
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> t{};
+// The CRC-32 tables of zlib, PNG and ZIP (reflected polynomial
+// 0xEDB88320), built once at compile time: table k is the CRC of a byte
+// followed by k zero bytes, so that eight bytes go in one step. A name
+// takes the first table only; the journal's checksums of megabytes were
+// measured at a third of the time with eight.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    t[i] = c;
+    t[0][i] = c;
   }
+  for (size_t k = 1; k < 8; ++k)
+    for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   return t;
 }
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
+constexpr const std::array<uint32_t, 256>& kCrcTable = kCrcTables[0];
 
 UserIndexEntry DecodeEntry(const uint8_t* p) {
   UserIndexEntry e;
@@ -82,7 +90,15 @@ std::optional<std::string> ReadIndexFile(const std::string& path) {
 
 int32_t CRC32STR(std::string_view text) {
   uint32_t c = 0xFFFFFFFFu;
-  for (char ch : text) c = kCrcTable[(c ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (c >> 8);
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  size_t n = text.size();
+  const auto& t = kCrcTables;
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = kCrcTable[(c ^ *p) & 0xFF] ^ (c >> 8);
   return static_cast<int32_t>(~c);
 }
 
@@ -172,21 +188,66 @@ std::string EncodeIndex(std::span<const UserIndexEntry> entries) {
   return out;
 }
 
+std::string RekeyedIndex(const std::string& bytes, int32_t crc, int16_t record, int16_t userCount) {
+  std::vector<UserIndexEntry> read = DecodeIndex(bytes);
+  std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
+  // A torn last entry is no entry of ours to judge: it stays at the end.
+  out.append(bytes, read.size() * kIndexEntrySize, std::string::npos);
+  return out;
+}
+
+namespace {
+
+// The rename's one entry: the record and, where the board has one, the
+// index.
+void JournalRename(int16_t record, const RenamedRecord& renamed, const std::string* indexBefore,
+                   const std::string* indexAfter) {
+  Journal* journal = ActiveJournal();
+  if (!journal) return;
+  JournalEntry entry;
+  entry.kind = ChangeKind::Rename;
+  entry.record = record;
+  entry.files.push_back(RecordChange(record, renamed.before, renamed.after));
+  if (indexBefore)
+    entry.files.push_back(WholeFileChange(BoardFileKind::Index, std::string(kIndexInMain), *indexBefore, *indexAfter));
+  journal->Append(std::move(entry));
+  journal->CoverNextWrite(record, renamed.after);
+}
+
+}  // namespace
+
 void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
-                      const platform::FileHooks& hooks) {
+                      const RenamedRecord* renamed, const platform::FileHooks& hooks) {
   const std::string path = JoinDosPath(directory, "USERS.IDX");
 
   name = NAMECAS2(name);
   int32_t crc = CRC32STR(name);
 
   std::optional<std::string> bytes = ReadIndexFile(path);
-  if (!bytes) return;
+  if (!bytes) {
+    if (renamed) JournalRename(record, *renamed, nullptr, nullptr);
+    return;
+  }
 
-  std::vector<UserIndexEntry> read = DecodeIndex(*bytes);
-  std::string out = EncodeIndex(SortedIndex(RekeyIndex(read, crc, record, userCount)));
-  // A torn last entry is no entry of ours to judge: it stays at the end.
-  out.append(*bytes, read.size() * kIndexEntrySize, std::string::npos);
+  std::string out = RekeyedIndex(*bytes, crc, record, userCount);
+  if (renamed) JournalRename(record, *renamed, &*bytes, &out);
   platform::ReplaceFile(path, out, hooks);
+}
+
+void ReplaceIndexFile(const std::string& path, std::string_view bytes) {
+  if (Journal* journal = ActiveJournal()) {
+    FileChange probe;
+    probe.which = BoardFileKind::Index;
+    probe.name = std::string(kIndexInMain);
+    const std::string before = journal->files().ReadWholeNow(probe);
+    if (before != bytes) {
+      JournalEntry entry;
+      entry.kind = ChangeKind::Reindex;
+      entry.files.push_back(WholeFileChange(BoardFileKind::Index, probe.name, before, bytes));
+      journal->Append(std::move(entry));
+    }
+  }
+  platform::ReplaceFile(path, bytes);
 }
 
 }  // namespace shared

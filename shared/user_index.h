@@ -50,7 +50,21 @@ std::optional<std::string> ReadIndexFile(const std::string& path);
 // order; directory holds USERS.IDX (the board's MWORK), userCount is the
 // number of records of the user file. name becomes NAMECAS2(name). The
 // hooks run before the index is written.
+// With renamed (the record before and after the rename), the journal's
+// entry holds the index and the record together, and the record's write
+// that follows makes no entry of its own.
+struct RenamedRecord {
+  const UserRecord& before;
+  const UserRecord& after;
+};
 void UpdateIndexEntry(std::string_view directory, std::string& name, int16_t record, int16_t userCount,
-                      const platform::FileHooks& hooks = {});
+                      const RenamedRecord* renamed = nullptr, const platform::FileHooks& hooks = {});
+// The index's bytes with record's entry given the key crc, in order; a
+// torn last entry stays at the end.
+std::string RekeyedIndex(const std::string& bytes, int32_t crc, int16_t record, int16_t userCount);
+// The whole index at path replaced by bytes (a reindex), journaled.
+void ReplaceIndexFile(const std::string& path, std::string_view bytes);
+// Where the journal names the index.
+inline constexpr std::string_view kIndexInMain = "MWORK\\USERS.IDX";
 
 }  // namespace shared

@@ -106,7 +106,9 @@ TEST_P(FatBoard, EditorRenamesAndToggles) {
   EXPECT_EQ(RecordOf(board->usersBytes(), 1).FieldText(f::Name), "Mary Jones");
   EXPECT_NE(board->dir.Read("MWORK/USERS.IDX").find(Entry("Mary Jones", 1)), std::string::npos);
   EXPECT_EQ(board->dir.Read("MWORK/F0001.USR"), std::string("\0\0\1\0\1\0", 6));
-  EXPECT_EQ(testsupport::Entries(mwork()), kBoardFiles);
+  std::set<std::string> journaled = kBoardFiles;
+  journaled.insert("CORBIEL.JNL");
+  EXPECT_EQ(testsupport::Entries(mwork()), journaled);
 }
 
 TEST_P(FatBoard, FixerRepairsTheCallCounts) {

@@ -297,6 +297,8 @@ TEST(FaultScenarios, EditorEndsOnTheFailureAndKeepsFilesWhole) {
       after.erase(lockFile);
       fs::remove(board.root() / lockFile);
     }
+    // The journal's own faults are the journal tests' to judge.
+    after.erase("MWORK/CORBIEL.JNL");
     ExpectFiles(after, c.after(before), c.what);
   }
 }
@@ -365,13 +367,9 @@ TEST(FaultScenarios, EditorOnAReallyFullDisk) {
     std::function<std::vector<Files>(const Files&)> after;
   };
   const std::vector<Case> cases = {
-      // Record 1 changes in place; record 17 lies in the hole.
-      {"record write", "S250\rR17\rS300\r",
-       [](const Files& b) {
-         Files f = b;
-         f["MWORK/USERS.DAT"] = WithLevel(b.at("MWORK/USERS.DAT"), 1, 250);
-         return std::vector<Files>{f};
-       }},
+      // The journal that every change goes to first cannot be made on the
+      // full disk: the first change is not made.
+      {"record write", "S250\rR17\rS300\r", Unchanged},
       // The access file is empty: the user's record needs a new page.
       {"access record write", "}EM1\r", Unchanged},
       {"index rewrite", "Nmary jones\r", Unchanged},
@@ -405,13 +403,14 @@ TEST(FaultScenarios, EditorOnAReallyFullDisk) {
   }
 }
 
-TEST(FaultScenarios, VaskelOnARealFullDiskKeepsWhatItRepaired) {
+TEST(FaultScenarios, VaskelOnARealFullDiskRepairsNothing) {
   SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (errno " << disk.error() << ")";
   fs::path mwork = disk.root() / "DUNVIK/MWORK";
   fs::create_directories(mwork);
-  // Every second record of the first page needs a repair, which it gets in
-  // place; record 17, in the hole, is the first that needs a new page.
+  // Every second record of the first page needs a repair, and record 17, in
+  // the hole, a new page; the pass's journal entry, written before any
+  // repair, cannot be made at all.
   std::string before = WriteSparseUsers(mwork / "USERS.DAT", PageOfUsers(0), MakeUser("Zed Last", 0));
   ASSERT_TRUE(disk.Fill());
 
@@ -431,13 +430,7 @@ TEST(FaultScenarios, VaskelOnARealFullDiskKeepsWhatItRepaired) {
   ASSERT_EQ(after.size(), before.size());
   for (int n = 1; n <= 33; ++n) {
     SCOPED_TRACE("record " + std::to_string(n));
-    std::string want = Record(before, n);
-    // The first page's repairs were written before the disk refused.
-    if (n <= 16 && n % 2 == 0) {
-      want[135] = 1;
-      want[136] = 0;
-    }
-    EXPECT_EQ(Record(after, n), want);
+    EXPECT_EQ(Record(after, n), Record(before, n));
   }
 }
 

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/file_copy.h"
 #include "platform/record_file.h"
 #include "platform/replace_file.h"
+#include "shared/journal.h"
 #include "shared/user_file.h"
+#include "shared/user_record.h"
 #include "support/held_lock.h"
 #include "support/test_support.h"
 
@@ -64,6 +67,29 @@ TEST(FileHooks, SlowWorkRunsThemFirst) {
          EXPECT_EQ(users.TryLockFor(5), platform::LockOutcome::Locked);
        },
        [](TempDir&) { return true; }},
+      // A journal at its bound: the entry that passes it has the journal
+      // written anew without its oldest entries. The entry before it is
+      // made by a journal without hooks, and its change reaches the file,
+      // so that it is kept.
+      {"a full journal written anew", std::string(256, 'u'),
+       [](TempDir& d, const platform::FileHooks& hooks, const std::function<void()>& slow) {
+         testsupport::ScopedEnv bound("CORBIEL_JOURNAL_SIZE", "1K");
+         std::filesystem::create_directory(d.path() / "MWORK");
+         const shared::BoardFiles files(shared::BoardPaths(d.str()), d.str() + "/DATA.DAT");
+         shared::UserRecord before, after;
+         before.bytes().fill('u');
+         after.bytes().fill('v');
+         shared::JournalEntry entry;
+         entry.files.push_back(shared::RecordChange(1, before, after));
+         shared::Journal::Open(files, "test", shared::ChangeKind::Field, {}).Append(entry);
+         d.Write("DATA.DAT", std::string(256, 'v'));
+         d.Write("KEPT.JNL", d.Read("MWORK/CORBIEL.JNL"));
+         shared::Journal full = shared::Journal::Open(files, "test", shared::ChangeKind::Field, {}, hooks);
+         slow();
+         full.Append(entry);
+         EXPECT_LT(d.Read("MWORK/CORBIEL.JNL").size(), 2 * d.Read("KEPT.JNL").size());
+       },
+       [](TempDir& d) { return d.Read("MWORK/CORBIEL.JNL") == d.Read("KEPT.JNL"); }},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -338,8 +338,8 @@ TEST(PlantedLinks, SwappedIndexIsToldAndItsLinkNotFollowed) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(index.string() + " " + kRefusedMember), std::string::npos) << run.err;
   EXPECT_EQ(testsupport::ReadFileBytes(victim), kRootsOwn);
-  EXPECT_EQ(testsupport::Entries(b.mwork), (std::set<std::string>{"USERS.DAT", "USERS.IDX", "USRS.DAT",
-                                                                   "F0001.USR", "FAREA.DAT", "MCONF.DAT"}));
+  EXPECT_EQ(testsupport::Entries(b.mwork), (std::set<std::string>{"USERS.DAT", "USERS.IDX", "USRS.DAT", "F0001.USR",
+                                                                   "FAREA.DAT", "MCONF.DAT", "CORBIEL.JNL"}));
 }
 
 TEST(PlantedLinks, RenameOfASwappedIndexEndsAsAFailedRename) {

@@ -159,7 +159,9 @@ TEST_F(SpecialFiles, EachPlaceOfTheEditorEndsAsOnAMissingFile) {
       EditorRun run(b.root(), place.keys);
       EXPECT_EQ(run.status, place.status);
       EXPECT_TRUE(place.ends(run));
-      EXPECT_EQ(testsupport::TakeTree(b.root()), place.after(before));
+      Tree after = testsupport::TakeTree(b.root());
+      after.erase("MWORK/CORBIEL.JNL");  // a change made is journaled; the journal tests judge it
+      EXPECT_EQ(after, place.after(before));
     }
   }
 }

@@ -305,9 +305,11 @@ TEST_F(VaskelTest, RunsOfRepairsAcrossBatchesAreAllItWrites) {
   for (size_t skip : {kRunsOfRepairs, kRunsOfRepairs - 1}) {
     SCOPED_TRACE(skip);
     WriteUsers(before);
+    std::filesystem::remove(root.path() / "DUNVIK/MWORK/CORBIEL.JNL");  // each case makes its journal
     FixerBackend b;
     platform::Console console(b, platform::EndOfInput::PressEnter);
-    platform::faults::Inject(platform::faults::Op::Write, ENOSPC, static_cast<int>(skip));
+    // The journal's two writes (its header, the pass's entry) come first.
+    platform::faults::Inject(platform::faults::Op::Write, ENOSPC, static_cast<int>(skip) + 2);
     int status = Run(console, {"C:\\DUNVIK"});
     platform::faults::ClearAll();
     bool lastFailed = skip < kRunsOfRepairs;
@@ -374,12 +376,20 @@ TEST_F(VaskelTest, FailedPassShowsItsErrorKeepsEarlierRepairs) {
       // Every repair was written before the one flush failed.
       {platform::faults::Op::Sync, EIO, 0, " 57 ", "Device I/O error", kRepaired},
   };
+  // The calls of the journal, made before the pass's first write: the
+  // journal's header and the pass's entry are two writes and two flushes;
+  // the repairs are found by a read of the three batches, and the new
+  // journal is read once.
+  auto journalCalls = [](platform::faults::Op op) {
+    return op == platform::faults::Op::Read ? 4 : 2;
+  };
   const std::string before = BatchedUsers();
   for (const Case& c : cases) {
     WriteUsers(before);
+    std::filesystem::remove(root.path() / "DUNVIK/MWORK/CORBIEL.JNL");  // each case makes its journal
     FixerBackend b;
     platform::Console console(b, platform::EndOfInput::PressEnter);
-    platform::faults::Inject(c.op, c.err, c.skip);
+    platform::faults::Inject(c.op, c.err, c.skip + journalCalls(c.op));
     EXPECT_EQ(Run(console, {"C:\\DUNVIK"}), 1) << c.message;
     platform::faults::ClearAll();
     ExpectOnlyLines(console.screen(), UnexpectedErrorLines(c.number, c.message), c.message);

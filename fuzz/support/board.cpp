@@ -15,7 +15,9 @@ shared::UserRecord SampleUser(const std::string& name, int16_t protocol) {
 
 ChangedPaths BoardChanges() {
   ChangedPaths changed = TakeChanges();
-  std::erase_if(changed.paths, [](const std::string& rel) { return rel.rfind(kLockFile, 0) == 0; });
+  std::erase_if(changed.paths, [](const std::string& rel) {
+    return rel.rfind(kLockFile, 0) == 0 || rel.rfind(kJournalFile, 0) == 0;
+  });
   return changed;
 }
 

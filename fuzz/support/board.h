@@ -28,6 +28,9 @@ inline const std::string kMenuFile = kBoardDir + boardbuilder::kMenuFile;
 // The editor's lock file comes with every run and goes at its end, and its
 // temporary file with it: no file of the board.
 inline const std::string kLockFile = kBoardDir + "MWORK/CORBIEL.LCK";
+// The journal of changes, which every change adds to: no board file to
+// judge here (the journal's own tests judge it).
+inline const std::string kJournalFile = kBoardDir + "MWORK/CORBIEL.JNL";
 
 // What changed on the board since the last look (TakeChanges), less the
 // editor's lock file.

@@ -8,8 +8,9 @@ e2e_init "$1"
 # Boards made by the same seed are the same bytes; every one of them holds
 # call counts below 1, so a fixer that got through would write.
 board() { "$E2E_BUILD/mkboard" "$1" --users 40 --seed 11 >/dev/null; }
-# The data files only: CORBIEL.CFG names the board's own directory.
-sums() { e2e_sums "$1" MWORK NWORK; }
+# The data files only: CORBIEL.CFG names the board's own directory, and the
+# journal its time and its board.
+sums() { e2e_sums "$1" MWORK NWORK | grep -v CORBIEL.JNL; }
 board "$E2E_TMP/expected"
 (cd "$E2E_TMP/expected" && "$E2E_BUILD/vaskel" . </dev/null >/dev/null)
 fixed=$(sums "$E2E_TMP/expected")

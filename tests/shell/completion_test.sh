@@ -51,13 +51,20 @@ fields=$("$program" --help | sed -n 's/^Fields: //p' | tr ',' '\n')
 [ "$(echo "$fields" | wc -l)" -gt 10 ] || { echo "FAIL: --help names no fields: $fields"; exit 1; }
 # shellcheck disable=SC2086
 expect "" $commands
-expect "re" reindex
+expect "re" reindex restore
 expect "--" --board --wait --help --version
 expect "list --f" --format --fields
 expect "list --format " table csv json
 expect "show 1 --format=" text json
 expect "export --format c" csv
 expect "unlock --fo" --force
+expect "hi" history
+expect "history --" --board --wait --help --version --since --format
+expect "history --format=" table json
+expect "history --since "
+expect "undo --l" --last
+expect "undo --last "
+expect "restore --d" --dry-run
 # shellcheck disable=SC2046
 expect "list --where " $(echo "$fields")
 expect "list --where call_" call_count
@@ -76,6 +83,10 @@ fake=$(mktemp -d "${TMPDIR:-/tmp}/completion.XXXXXX")
 trap 'rm -rf "$fake"' EXIT
 printf '#!/bin/sh\necho "Fields: name,shoe_size"\n' >"$fake/boardusers"
 chmod +x "$fake/boardusers"
+# restore's export is a file; the users after it are not.
+: >"$fake/users.json"
+expect "restore $fake/us" "$fake/users.json"
+expect "restore $fake/users.json "
 program=$fake/boardusers
 expect "set 1 sh" shoe_size=
 

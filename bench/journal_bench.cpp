@@ -1,0 +1,120 @@
+// What the journal costs on the largest board (32,767 users): a field's
+// write and a rename with and without their entry (argument 1: journaled),
+// and history of a full journal beside a plain read of the same file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "admin/commands.h"
+#include "users_board.h"
+#include "platform/byte_file.h"
+#include "shared/journal.h"
+#include "shared/user_file.h"
+#include "shared/user_index.h"
+#include "shared/user_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kUsers = 32767;
+constexpr int kChanged = 16000;
+
+// The largest board of the boardusers benchmarks, with its journal.
+struct BigBoard {
+  const boardusersbench::UsersBoard& b = boardusersbench::TheUsersBoard();
+  fs::path dir = b.root;
+  std::string users() const { return b.users().string(); }
+  shared::BoardFiles files() const { return shared::BoardFiles(shared::BoardPaths(dir.string()), users()); }
+};
+
+void BM_FieldWrite(benchmark::State& state) {
+  BigBoard board;
+  shared::UserFile file(board.users());
+  shared::Journal journal = shared::Journal::Open(board.files(), "bench", shared::ChangeKind::Field, {});
+  std::optional<shared::JournalInUse> inUse;
+  if (state.range(0)) inUse.emplace(journal);
+  shared::UserRecord rec;
+  file.ReadRecord(kChanged, rec);
+  int16_t level = 10;
+  for (auto _ : state) {
+    rec.Set(shared::fields::SecurityLevel, level = static_cast<int16_t>(level == 10 ? 250 : 10));
+    file.WriteRecord(kChanged, rec);
+  }
+}
+BENCHMARK(BM_FieldWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Rename(benchmark::State& state) {
+  BigBoard board;
+  shared::UserFile file(board.users());
+  shared::Journal journal = shared::Journal::Open(board.files(), "bench", shared::ChangeKind::Field, {});
+  std::optional<shared::JournalInUse> inUse;
+  if (state.range(0)) inUse.emplace(journal);
+  const std::string mwork = (board.dir / "MWORK").string();
+  shared::UserRecord rec;
+  file.ReadRecord(kChanged, rec);
+  bool flip = false;
+  for (auto _ : state) {
+    std::string name = flip ? "Mary Jones" : "John Smith";
+    flip = !flip;
+    shared::UserRecord renamed = rec;
+    renamed.StoreText(shared::fields::Name, name);
+    const shared::RenamedRecord change{rec, renamed};
+    shared::UpdateIndexEntry(mwork, name, kChanged, kUsers, &change);
+    file.WriteRecord(kChanged, renamed);
+    rec = renamed;
+  }
+}
+BENCHMARK(BM_Rename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A journal of field changes up to its default bound, written whole.
+void FillJournal(const BigBoard& board) {
+  std::string bytes = shared::EncodeJournalHeader(shared::BoardName(shared::BoardPaths(board.dir.string())));
+  shared::UserRecord before, after;
+  before.StoreText(shared::fields::Name, "A User");
+  after = before;
+  for (uint64_t id = 1; bytes.size() < static_cast<size_t>(shared::kDefaultJournalBytes) - 1024; ++id) {
+    shared::JournalEntry e;
+    e.id = id;
+    e.time = 1798761600 + static_cast<int64_t>(id);
+    e.kind = shared::ChangeKind::Field;
+    e.program = "corbiel";
+    e.account = "sysop";
+    e.record = static_cast<int64_t>(id % kUsers) + 1;  // any record: history words each from its bytes
+    after.Set(shared::fields::SecurityLevel, static_cast<int16_t>(id % 300));
+    e.files.push_back(shared::RecordChange(e.record, before, after));
+    bytes += shared::EncodeEntry(e);
+    before = after;
+  }
+  std::ofstream out(board.dir / "MWORK" / "CORBIEL.JNL", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void BM_HistoryOfAFullJournal(benchmark::State& state) {
+  BigBoard board;
+  FillJournal(board);
+  boardusers::Board b{board.users(), board.dir.string()};
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (boardusers::RunHistory(b, {}, out, err) != 0) state.SkipWithError("history failed");
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_HistoryOfAFullJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same journal read whole, as cat reads it.
+void BM_ReadAFullJournal(benchmark::State& state) {
+  BigBoard board;
+  FillJournal(board);
+  const std::string path = (board.dir / "MWORK" / "CORBIEL.JNL").string();
+  for (auto _ : state) {
+    platform::ByteFile file = platform::ByteFile::OpenForReadingIfThere(path);
+    benchmark::DoNotOptimize(file.ReadAll().size());
+  }
+}
+BENCHMARK(BM_ReadAFullJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
