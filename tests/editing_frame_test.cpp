@@ -68,7 +68,7 @@ TEST(EditingFrame, EscAfterTypingIsAnAnswer) {
 // The line input keeps its cursor at the column of its text index, the
 // place after the last character too: every typed field of the record
 // screen must leave that place on its row.
-TEST(EditingFrame, EveryTypedFieldOfTheRecordScreenEndsOnItsRow) {
+TEST(EditingFrame, EveryTypedFieldEndsOnItsRow) {
   int typed = 0;
   for (const editor::RecordCommand& command : editor::RecordCommands()) {
     const auto* editor = std::get_if<editor::LineEditor>(&command.action);

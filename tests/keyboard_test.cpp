@@ -16,7 +16,7 @@ using platform::DosKey;
 // The backend's keys, typed as the DOS key stream, then what a run of
 // reads gives: 'K' a whole key, 'B' one character of the single-character
 // reading, 'L' a line of the line input.
-TEST(Keyboard, WholeKeysTheByteReadingAndTheLineInputShareOneStream) {
+TEST(Keyboard, KeysBytesAndLineInputShareOneStream) {
   struct Case {
     const char* what;
     std::string stream;
@@ -64,7 +64,7 @@ TEST(Keyboard, WholeKeysTheByteReadingAndTheLineInputShareOneStream) {
   }
 }
 
-TEST(Keyboard, AnExtendedKeyCutOffByTheEndOfInputEndsTheSession) {
+TEST(Keyboard, ExtendedKeyCutOffByEndOfInputEnds) {
   platform::ScriptedBackend backend;
   backend.Type(std::string(1, '\0'));
   platform::Console con(backend);
