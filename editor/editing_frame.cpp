@@ -23,9 +23,8 @@ std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame)
   st.con.Color(kInputFore, kInputBack);
   // Every caller asks with an empty field and without the exit keys, and
   // Esc hands back what was typed as Enter does.
-  int exitKey = 0;
-  std::string answer;
-  BKINPUT(st.keyboard, 21, frame.inputColumn, frame.maxLength, frame.filter, exitKey, answer, frame.masked);
+  const std::string answer =
+      BKINPUT(st.keyboard, 21, frame.inputColumn, frame.maxLength, frame.filter, "", false, frame.masked).text;
   st.con.Color(kAfterInput, 0);
   for (int row : frame.rowsCleared) shared::ClearLine(st.con, row);
   if (answer.empty()) {

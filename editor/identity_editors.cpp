@@ -69,9 +69,7 @@ bool OldPasswordIfAsked(EditorState& st) {
   st.con.Color(10, 0);
   st.con.Print("Enter the OLD Password \xC4\xC4> ", true);
   st.con.Color(14, 1);
-  int exitKey = 0;
-  std::string old;
-  BKINPUT(st.keyboard, 21, 47, 15, kFilterText, exitKey, old, true);
+  const std::string old = BKINPUT(st.keyboard, 21, 47, 15, kFilterText, "", false, true).text;
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);
