@@ -39,17 +39,10 @@ struct EditorTables {
   std::array<std::string, 16> ExtProtocolKey;   // 1..15
   int16_t ExtProtocolKeyCount = 0;
 
-  // Conferences.
+  // The conference definition files' records, which size the lists'
+  // tables (ConfLists, area_lists.h).
   int16_t FileConfCount = 0;
-  TextTable FileConfName;                       // 1..FileConfCount
-  std::vector<float> FileConfNumber;            // 1..FileConfCount
   int16_t MsgConfCount = 0;
-  TextTable MsgConfName;                        // 1..MsgConfCount
-  std::vector<float> MsgConfNumber;             // 1..MsgConfCount
-  bool FileConfLoaded = false;
-  bool MsgConfLoaded = false;
-  bool ListShown = false;
-  bool ConfNamesPrepared = false;
 
   // Record screen.
   bool NamesLoaded = false;
