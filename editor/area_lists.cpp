@@ -311,7 +311,7 @@ void AreaList::ChangeDialog() {
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);
-    ShowAborted(st_);
+    ShowAborted(con_);
     return;
   }
   if (!CheckChoice(text)) {
@@ -341,12 +341,12 @@ void AreaList::ChangeDialog() {
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {
-    RefuseReadOnlyBoard(st_);
+    RefuseReadOnlyBoard(con_);
     return;
   }
   // Written or not, the list shows the access as it now stands.
   if (written == AccessWrite::ChangedBehind) {
-    RefuseChangedRecord(st_);
+    RefuseChangedRecord(con_);
     // Another program is changing the access files: every row is read
     // again.
     drawn_.clear();

@@ -69,14 +69,14 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor);
 
 // The answer, or nothing when it was empty (the abort has then been shown
 // and row 21 cleared; only the prompt comes back).
-std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame);
+std::optional<std::string> EditingFrame(Keyboard& keyboard, const FrameSpec& frame);
 // "Function Aborted!" at (21, 32), one second, row 21 cleared.
-ScreenAfter ShowAborted(EditorState& st);
-ScreenAfter Refuse(EditorState& st, const Refusal& refusal);
+ScreenAfter ShowAborted(platform::Console& con);
+ScreenAfter Refuse(platform::Console& con, const Refusal& refusal);
 // "Read-only board: nothing can be changed" centred on row 21 for two
 // seconds, then the prompt again: the one answer to every change asked of
 // a board whose files may only be read.
-ScreenAfter RefuseReadOnlyBoard(EditorState& st);
+ScreenAfter RefuseReadOnlyBoard(platform::Console& con);
 // Refuses as above when the user file is held for reading only, before the
 // command asks anything; true when it did.
 bool RefusedOnReadOnlyBoard(EditorState& st);
@@ -94,7 +94,7 @@ bool RecordChangedBehind(EditorState& st);
 void WriteCurrentRecord(EditorState& st);
 // "Record changed by another program: shown as it now stands", as above;
 // the screen is then drawn again.
-ScreenAfter RefuseChangedRecord(EditorState& st);
+ScreenAfter RefuseChangedRecord(platform::Console& con);
 // The answer stored as its field stores it, and the record written.
 ScreenAfter StoreTyped(EditorState& st, const shared::FieldDescription& field, const std::string& answer);
 

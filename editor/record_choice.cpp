@@ -21,24 +21,24 @@ int16_t SteppedRecord(int16_t current, int step, int16_t count) {
 }
 
 std::optional<int16_t> AskRecordNumber(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
+  auto answer = EditingFrame(st.keyboard, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
   if (!answer) return std::nullopt;
   double value = shared::NumericValue(*answer);
   if (value == 0 || value > st.UserCount || value < 0) {
-    Refuse(st, {"Invalid Record", 30, 9, false, 1});
+    Refuse(st.con, {"Invalid Record", 30, 9, false, 1});
     return std::nullopt;
   }
   return static_cast<int16_t>(shared::RoundHalfEven(value));
 }
 
 std::optional<int16_t> AskUserByName(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
+  auto answer = EditingFrame(st.keyboard, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
   if (!answer) return std::nullopt;
   std::string sought = shared::TrimBlanks(shared::NAMECAS2(*answer));
   int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
   for (int i = 1; i <= last; ++i)
     if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);
-  Refuse(st, {"User NOT Found", 30, 9, false, 1});
+  Refuse(st.con, {"User NOT Found", 30, 9, false, 1});
   return std::nullopt;
 }
 
