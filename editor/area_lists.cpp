@@ -223,7 +223,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
       key = shared::Capital(static_cast<unsigned char>(st_.keyboard.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
-    } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
+    } while (key == 'E' && RefusedOnReadOnlyBoard(con_, st_.userFile));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       changeMode_ = true;

@@ -71,9 +71,9 @@ ScreenAfter RefuseReadOnlyBoard(platform::Console& con) {
   return Refuse(con, {"Read-only board: nothing can be changed", kCentred, kReadOnlyRefusal, true, 2});
 }
 
-bool RefusedOnReadOnlyBoard(EditorState& st) {
-  if (!BoardIsReadOnly(st)) return false;
-  RefuseReadOnlyBoard(st.con);
+bool RefusedOnReadOnlyBoard(platform::Console& con, const shared::UserFile& file) {
+  if (!BoardIsReadOnly(file)) return false;
+  RefuseReadOnlyBoard(con);
   return true;
 }
 
@@ -82,16 +82,16 @@ ScreenAfter RefuseChangedRecord(platform::Console& con) {
                      2, ScreenAfter::Redraw});
 }
 
-void ReadCurrentRecord(EditorState& st) {
-  st.userFile.ReadRecord(st.CurrentRecord, st.record);
-  st.recordAsRead = st.record;
+void ReadCurrentRecord(const shared::UserFile& file, ShownRecord& shown) {
+  file.ReadRecord(shown.CurrentRecord, shown.record);
+  shown.recordAsRead = shown.record;
 }
 
-bool RecordChangedBehind(EditorState& st) {
+bool RecordChangedBehind(platform::Console& con, const shared::UserFile& file, const ShownRecord& shown) {
   shared::UserRecord now;
-  st.userFile.ReadRecord(st.CurrentRecord, now);
-  if (now.bytes() == st.recordAsRead.bytes()) return false;
-  RefuseChangedRecord(st.con);
+  file.ReadRecord(shown.CurrentRecord, now);
+  if (now.bytes() == shown.recordAsRead.bytes()) return false;
+  RefuseChangedRecord(con);
   return true;
 }
 
@@ -99,7 +99,7 @@ void WriteCurrentRecord(EditorState& st) {
   // The lock keeps our own programs out, but not one that ignores it (the
   // board itself, another tool on a share): the whole record goes back, so
   // a change it made since the read would be undone without a word.
-  if (RecordChangedBehind(st)) return;
+  if (RecordChangedBehind(st.con, st.userFile, st)) return;
   st.userFile.WriteRecord(st.CurrentRecord, st.record);
   st.recordAsRead = st.record;
 }

@@ -79,15 +79,15 @@ ScreenAfter Refuse(platform::Console& con, const Refusal& refusal);
 ScreenAfter RefuseReadOnlyBoard(platform::Console& con);
 // Refuses as above when the user file is held for reading only, before the
 // command asks anything; true when it did.
-bool RefusedOnReadOnlyBoard(EditorState& st);
+bool RefusedOnReadOnlyBoard(platform::Console& con, const shared::UserFile& file);
 // Record CurrentRecord into the record buffer, its bytes kept as read.
-void ReadCurrentRecord(EditorState& st);
+void ReadCurrentRecord(const shared::UserFile& file, ShownRecord& shown);
 // True, after the refusal, when the file no longer holds the record as it
 // was read (another program changed it since): nothing may be written
 // over that change, and the record screen then shows the record as it now
 // stands. The refusal reads as the read-only board's does, centred on row
 // 21.
-bool RecordChangedBehind(EditorState& st);
+bool RecordChangedBehind(platform::Console& con, const shared::UserFile& file, const ShownRecord& shown);
 // Store the record buffer as record CurrentRecord, at once, unless the
 // record changed behind the editor (then nothing is written, and the
 // refusal is shown).

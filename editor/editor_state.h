@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/keyboard.h"
+#include "editor/shown_record.h"
 #include "editor/text_table.h"
 #include "platform/console.h"
 #include "platform/lock_file.h"
@@ -20,8 +21,9 @@
 namespace editor {
 
 // Everything but the console and the open user file: what start-up leaves
-// for the screens, which a state can take over from another.
-struct EditorTables {
+// for the screens, which a state can take over from another; and the
+// record the screens stand on.
+struct EditorTables : ShownRecord {
   platform::Random rnd;
 
   // Start-up.
@@ -43,14 +45,6 @@ struct EditorTables {
   // tables (ConfLists, area_lists.h).
   int16_t FileConfCount = 0;
   int16_t MsgConfCount = 0;
-
-  // Record screen.
-  bool NamesLoaded = false;
-  int16_t CurrentRecord = 1;
-  shared::UserRecord record;  // the one record buffer
-  // The record as the file held it when it was read into the buffer: a
-  // write first looks whether the file still holds these bytes.
-  shared::UserRecord recordAsRead;
 };
 
 struct EditorState : EditorTables {

@@ -35,7 +35,7 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   // names a user the file does not hold.
   st.userFile.CheckStillHolds(st.CurrentRecord);
   // Nor may the index name a user whom another program renamed meanwhile.
-  if (RecordChangedBehind(st)) return ScreenAfter::Redraw;
+  if (RecordChangedBehind(st.con, st.userFile, st)) return ScreenAfter::Redraw;
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;

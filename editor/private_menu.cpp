@@ -64,8 +64,7 @@ void BlankListArea(EditorState& st, ConfLists& lists) {
   lists.shown = false;
 }
 
-void FrameMenu(EditorState& st) {
-  platform::Console& con = st.con;
+void FrameMenu(platform::Console& con) {
   BlankRows(con, 3, 14);
   BlankItemRows(con);
   con.Locate(25, 1);
@@ -74,9 +73,8 @@ void FrameMenu(EditorState& st) {
   ClearLine(con, 19);
 }
 
-void DrawMenu(EditorState& st) {
-  platform::Console& con = st.con;
-  std::string name = st.record.FieldText(shared::fields::Name) + std::string(31, ' ');
+void DrawMenu(platform::Console& con, const ShownRecord& shown, int16_t userCount) {
+  std::string name = shown.record.FieldText(shared::fields::Name) + std::string(31, ' ');
   con.Locate(14, 1);
   con.Color(c::kLabel, 0);
   con.Print("User.......: ", false);
@@ -84,7 +82,7 @@ void DrawMenu(EditorState& st) {
   con.Print(name, true);
   // Printed after the name, so it covers the end of the name's blanks.
   constexpr int kCaptionColumn = 60;
-  const std::string record = shared::ConsoleNumber(st.CurrentRecord);
+  const std::string record = shared::ConsoleNumber(shown.CurrentRecord);
   const shared::Piece caption[] = {{"Record", c::kCaption}, {record, c::kNumber}, {"of", c::kCaption}};
   con.Locate(14, kCaptionColumn);
   shared::PrintPieces(con, std::span<const shared::Piece>(caption), false);
@@ -94,7 +92,7 @@ void DrawMenu(EditorState& st) {
   // Five-digit numbers would carry the trailing blanks past column 80 and
   // onto the record screen's line on row 15; nothing stands beyond the
   // row's end for them to cover, so they stop there.
-  std::string tail = shared::ConsoleNumber(st.UserCount) + "   ";
+  std::string tail = shared::ConsoleNumber(userCount) + "   ";
   tail.resize(std::min(tail.size(), static_cast<size_t>(platform::kCols + 1 - countColumn)));
   con.Print(tail, true);
 
@@ -139,7 +137,7 @@ void ChangeQuestion(EditorState& st, ConfLists& lists) {
 
 // The menu's own part of a change of record: the list of the old one goes.
 void ChangeToRecord(EditorState& st, ConfLists& lists) {
-  if (auto record = AskRecordNumber(st)) {
+  if (auto record = AskRecordNumber(st.keyboard, st.UserCount)) {
     BlankNoneWord(st.con);
     BlankListArea(st, lists);
     st.CurrentRecord = *record;
@@ -147,7 +145,7 @@ void ChangeToRecord(EditorState& st, ConfLists& lists) {
 }
 
 void FindUser(EditorState& st, ConfLists& lists) {
-  if (auto record = AskUserByName(st)) {
+  if (auto record = AskUserByName(st.keyboard, st.UserNameTable, st.UserCount)) {
     st.CurrentRecord = *record;
     BlankListArea(st, lists);
   }
@@ -177,7 +175,7 @@ struct MenuKey {
   void (*run)(EditorState& st, ConfLists& lists);
 };
 
-void Quit(EditorState& st, ConfLists&) { QuitProgram(st); }
+void Quit(EditorState& st, ConfLists&) { QuitProgram(st.con); }
 
 const MenuKey kMenuKeys[] = {
     {'[', "[", true, false, false, [](EditorState& st, ConfLists& lists) { Step(st, lists, -1); }},
@@ -213,15 +211,15 @@ void PrivateConfigMenu(EditorState& st, ConfLists& lists) {
   }
   // Each entry blanks the menu's area once; after every key the menu is
   // drawn again for the record now current.
-  FrameMenu(st);
+  FrameMenu(con);
   for (;;) {
-    ReadCurrentRecord(st);
-    DrawMenu(st);
+    ReadCurrentRecord(st.userFile, st);
+    DrawMenu(con, st, st.UserCount);
     int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);
-      if (k.changesFile && RefusedOnReadOnlyBoard(st)) break;
+      if (k.changesFile && RefusedOnReadOnlyBoard(con, st.userFile)) break;
       k.run(st, lists);
       if (k.leaves) return;
       break;

@@ -30,6 +30,6 @@ void HoldUserFile(EditorState& st) {
     st.con.NoteAfterScreen("corbiel: " + shared::TookOverText(taken.holder) + ".");
 }
 
-bool BoardIsReadOnly(const EditorState& st) { return st.userFile.isOpen() && st.userFile.readOnly(); }
+bool BoardIsReadOnly(const shared::UserFile& file) { return file.isOpen() && file.readOnly(); }
 
 }  // namespace editor
