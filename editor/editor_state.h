@@ -1,8 +1,9 @@
 #pragma once
-// Everything the editor keeps for the whole run, in one object that is
-// passed to the code that needs it: a test builds one, runs a command on it
-// and looks at it. Tables are indexed from 1 as the board numbers records;
-// element 0 is unused.
+// What start-up leaves for the screens and the record they stand on, with
+// the console and the open user file, in one object that is passed to the
+// code that needs it: a test builds one, runs a command on it and looks at
+// it. The conference lists keep their own state (area_lists.h). Tables are
+// indexed from 1 as the board numbers records; element 0 is unused.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,6 @@
 #include "platform/lock_file.h"
 #include "platform/random.h"
 #include "shared/user_file.h"
-#include "shared/user_record.h"
 
 namespace editor {
 
