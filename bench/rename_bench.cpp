@@ -65,7 +65,7 @@ void BM_RenameCommand(benchmark::State& state) {
   st.UserNameTable.assign(kUsers + 1, "");
   st.userFile = shared::UserFile(st.ConfigEntries[1]);
   st.CurrentRecord = kRenamed;
-  editor::ReadCurrentRecord(st);
+  editor::ReadCurrentRecord(st.userFile, st);
 
   bool flip = false;
   for (auto _ : state) {

@@ -57,10 +57,7 @@ constexpr std::string_view kLine = "\xC4";  // code page 437 horizontal line
 // differ; the algorithm below is the same for both.
 struct ListKind {
   ConfKind kind;
-  TextTable EditorState::*names;
-  std::vector<float> EditorState::*numbers;
-  int16_t EditorState::*count;
-  bool EditorState::*loaded;
+  ConfTable ConfLists::*table;
   const char* loadingLine;
   bool loadingLineCentred;  // else at (21,15)
   const char* recordLine;
@@ -76,10 +73,7 @@ struct ListKind {
 };
 
 const ListKind kFileList{ConfKind::File,
-                         &EditorState::FileConfName,
-                         &EditorState::FileConfNumber,
-                         &EditorState::FileConfCount,
-                         &EditorState::FileConfLoaded,
+                         &ConfLists::file,
                          "Please Wait...Loading File Area Data into Arrays...",
                          false,
                          "File Record #....: ",
@@ -92,10 +86,7 @@ const ListKind kFileList{ConfKind::File,
                          true};
 
 const ListKind kMsgList{ConfKind::Msg,
-                        &EditorState::MsgConfName,
-                        &EditorState::MsgConfNumber,
-                        &EditorState::MsgConfCount,
-                        &EditorState::MsgConfLoaded,
+                        &ConfLists::msg,
                         "Please Wait...Loading Message Area Data into Arrays...",
                         true,
                         "Message Record #....: ",
@@ -118,14 +109,9 @@ std::string_view ShownPartWithNul(std::string_view field) {
 
 class AreaList {
  public:
-  AreaList(EditorState& st, const ListKind& kind, ListStart start = ListStart::Show)
-      : st_(st), con_(st.con), k_(kind), loadOnly_(start == ListStart::LoadOnly),
-        changeMode_(start == ListStart::ChangeMode) {
-    // The tables come from start-up with their final size; a shorter one
-    // (a state built by hand) must still not be indexed past its end.
-    if (names().size() < static_cast<size_t>(count()) + 1) names().resize(count() + 1);
-    if (numbers().size() < static_cast<size_t>(count()) + 1) numbers().resize(count() + 1);
-  }
+  AreaList(EditorState& st, ConfLists& lists, const ListKind& kind, ListStart start = ListStart::Show)
+      : st_(st), con_(st.con), lists_(lists), table_(lists.*kind.table), k_(kind),
+        loadOnly_(start == ListStart::LoadOnly), changeMode_(start == ListStart::ChangeMode) {}
 
   void Run();
   bool CheckChoice(std::string_view text);
@@ -133,9 +119,10 @@ class AreaList {
  private:
   enum class Outcome { Done, OpenDialog };
 
-  TextTable& names() { return st_.*k_.names; }
-  std::vector<float>& numbers() { return st_.*k_.numbers; }
-  int count() const { return st_.*k_.count; }
+  // Only once the list has loaded them.
+  TextTable& names() { return *table_.names; }
+  std::vector<float>& numbers() { return table_.numbers; }
+  int count() const { return table_.count; }
 
   Outcome ShowList();
   void Load();
@@ -145,6 +132,8 @@ class AreaList {
 
   EditorState& st_;
   platform::Console& con_;
+  ConfLists& lists_;
+  ConfTable& table_;
   const ListKind& k_;
   // Load and rebuild, but draw no list and ask nothing.
   bool loadOnly_;
@@ -186,7 +175,7 @@ void AreaList::Run() {
 AreaList::Outcome AreaList::ShowList() {
   onScreen_.clear();
   BlankRows(con_, 3, 13);
-  if (!(st_.*k_.loaded)) Load();
+  if (!table_.names) Load();
   if (!loadOnly_) {
     con_.Locate(3, 1);
     if (k_.hideCursorForHeader) con_.ShowCursor(false);
@@ -194,7 +183,7 @@ AreaList::Outcome AreaList::ShowList() {
     con_.Print(k_.header, false);
     con_.Color(c::kHeaderTail, 0);
     con_.Print(k_.headerTail, true);
-    st_.ListShown = true;
+    lists_.shown = true;
   }
 
   int privateCount = 0;
@@ -234,7 +223,7 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
       key = shared::Capital(static_cast<unsigned char>(st_.keyboard.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
-    } while (key == 'E' && RefusedOnReadOnlyBoard(st_));
+    } while (key == 'E' && RefusedOnReadOnlyBoard(con_, st_.userFile));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       changeMode_ = true;
@@ -247,7 +236,7 @@ AreaList::Outcome AreaList::ShowList() {
 }
 
 void AreaList::Load() {
-  st_.*k_.loaded = true;
+  table_.names.emplace().assign(static_cast<size_t>(count()) + 1);
   std::optional<ConfDefinitionFile> file = ConfDefinitionFile::OpenIfThere(BoardPathsOf(st_), k_.kind);
   if (!file) FatalError(st_, kNoBoardFile);
   int64_t records = file->Count();
@@ -322,7 +311,7 @@ void AreaList::ChangeDialog() {
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);
-    ShowAborted(st_);
+    ShowAborted(con_);
     return;
   }
   if (!CheckChoice(text)) {
@@ -352,12 +341,12 @@ void AreaList::ChangeDialog() {
   if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {
-    RefuseReadOnlyBoard(st_);
+    RefuseReadOnlyBoard(con_);
     return;
   }
   // Written or not, the list shows the access as it now stands.
   if (written == AccessWrite::ChangedBehind) {
-    RefuseChangedRecord(st_);
+    RefuseChangedRecord(con_);
     // Another program is changing the access files: every row is read
     // again.
     drawn_.clear();
@@ -390,10 +379,14 @@ bool AreaList::CheckChoice(std::string_view text) {
 
 }  // namespace
 
-void FileAreaList(EditorState& st, ListStart start) { AreaList(st, kFileList, start).Run(); }
-void MsgAreaList(EditorState& st, ListStart start) { AreaList(st, kMsgList, start).Run(); }
-bool CheckFileConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kFileList).CheckChoice(text); }
-bool CheckMsgConfChoice(EditorState& st, std::string_view text) { return AreaList(st, kMsgList).CheckChoice(text); }
+void FileAreaList(EditorState& st, ConfLists& lists, ListStart start) { AreaList(st, lists, kFileList, start).Run(); }
+void MsgAreaList(EditorState& st, ConfLists& lists, ListStart start) { AreaList(st, lists, kMsgList, start).Run(); }
+bool CheckFileConfChoice(EditorState& st, ConfLists& lists, std::string_view text) {
+  return AreaList(st, lists, kFileList).CheckChoice(text);
+}
+bool CheckMsgConfChoice(EditorState& st, ConfLists& lists, std::string_view text) {
+  return AreaList(st, lists, kMsgList).CheckChoice(text);
+}
 
 void BlankRows(platform::Console& con, int first, int last) {
   con.Background(0);

@@ -19,8 +19,7 @@ class LineInput {
       : keyboard_(keyboard), con_(keyboard.console()), row_(row), column_(column), maxLength_(maxLength),
         filter_(filter), masked_(masked) {}
 
-  // Returns the key that ended the input.
-  int Run(bool exitsAllowed, std::string& text) {
+  LineAnswer Run(bool exitsAllowed, std::string_view text) {
     text_ = text;
     con_.ShowCursor(false);
     con_.Locate(row_, column_);
@@ -44,8 +43,7 @@ class LineInput {
     }
     con_.ShowCursor(false);
     con_.CursorShape(7, 7);
-    text = text_;
-    return exitKey;
+    return {text_, exitKey};
   }
 
  private:
@@ -192,10 +190,10 @@ class LineInput {
 
 }  // namespace
 
-void BKINPUT(Keyboard& keyboard, int Row, int Column, int MaxLength, int Filter, int& ExitKey,
-             std::string& Text, bool Masked) {
+LineAnswer BKINPUT(Keyboard& keyboard, int Row, int Column, int MaxLength, int Filter, std::string_view Text,
+                   bool ExitsAllowed, bool Masked) {
   LineInput input(keyboard, Row, Column, MaxLength, Filter, Masked);
-  ExitKey = input.Run(ExitKey != 0, Text);
+  return input.Run(ExitsAllowed, Text);
 }
 
 }  // namespace editor

@@ -69,32 +69,32 @@ ScreenAfter RunLineEditor(EditorState& st, const LineEditor& editor);
 
 // The answer, or nothing when it was empty (the abort has then been shown
 // and row 21 cleared; only the prompt comes back).
-std::optional<std::string> EditingFrame(EditorState& st, const FrameSpec& frame);
+std::optional<std::string> EditingFrame(Keyboard& keyboard, const FrameSpec& frame);
 // "Function Aborted!" at (21, 32), one second, row 21 cleared.
-ScreenAfter ShowAborted(EditorState& st);
-ScreenAfter Refuse(EditorState& st, const Refusal& refusal);
+ScreenAfter ShowAborted(platform::Console& con);
+ScreenAfter Refuse(platform::Console& con, const Refusal& refusal);
 // "Read-only board: nothing can be changed" centred on row 21 for two
 // seconds, then the prompt again: the one answer to every change asked of
 // a board whose files may only be read.
-ScreenAfter RefuseReadOnlyBoard(EditorState& st);
+ScreenAfter RefuseReadOnlyBoard(platform::Console& con);
 // Refuses as above when the user file is held for reading only, before the
 // command asks anything; true when it did.
-bool RefusedOnReadOnlyBoard(EditorState& st);
+bool RefusedOnReadOnlyBoard(platform::Console& con, const shared::UserFile& file);
 // Record CurrentRecord into the record buffer, its bytes kept as read.
-void ReadCurrentRecord(EditorState& st);
+void ReadCurrentRecord(const shared::UserFile& file, ShownRecord& shown);
 // True, after the refusal, when the file no longer holds the record as it
 // was read (another program changed it since): nothing may be written
 // over that change, and the record screen then shows the record as it now
 // stands. The refusal reads as the read-only board's does, centred on row
 // 21.
-bool RecordChangedBehind(EditorState& st);
+bool RecordChangedBehind(platform::Console& con, const shared::UserFile& file, const ShownRecord& shown);
 // Store the record buffer as record CurrentRecord, at once, unless the
 // record changed behind the editor (then nothing is written, and the
 // refusal is shown).
 void WriteCurrentRecord(EditorState& st);
 // "Record changed by another program: shown as it now stands", as above;
 // the screen is then drawn again.
-ScreenAfter RefuseChangedRecord(EditorState& st);
+ScreenAfter RefuseChangedRecord(platform::Console& con);
 // The answer stored as its field stores it, and the record written.
 ScreenAfter StoreTyped(EditorState& st, const shared::FieldDescription& field, const std::string& answer);
 

@@ -1,8 +1,9 @@
 #pragma once
-// Everything the editor keeps for the whole run, in one object that is
-// passed to the code that needs it: a test builds one, runs a command on it
-// and looks at it. Tables are indexed from 1 as the board numbers records;
-// element 0 is unused.
+// What start-up leaves for the screens and the record they stand on, with
+// the console and the open user file, in one object that is passed to the
+// code that needs it: a test builds one, runs a command on it and looks at
+// it. The conference lists keep their own state (area_lists.h). Tables are
+// indexed from 1 as the board numbers records; element 0 is unused.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -10,19 +11,20 @@
 #include <vector>
 
 #include "editor/keyboard.h"
+#include "editor/shown_record.h"
 #include "editor/text_table.h"
 #include "platform/console.h"
 #include "platform/lock_file.h"
 #include "platform/random.h"
 #include "shared/journal.h"
 #include "shared/user_file.h"
-#include "shared/user_record.h"
 
 namespace editor {
 
 // Everything but the console and the open user file: what start-up leaves
-// for the screens, which a state can take over from another.
-struct EditorTables {
+// for the screens, which a state can take over from another; and the
+// record the screens stand on.
+struct EditorTables : ShownRecord {
   platform::Random rnd;
 
   // Start-up.
@@ -40,25 +42,10 @@ struct EditorTables {
   std::array<std::string, 16> ExtProtocolKey;   // 1..15
   int16_t ExtProtocolKeyCount = 0;
 
-  // Conferences.
+  // The conference definition files' records, which size the lists'
+  // tables (ConfLists, area_lists.h).
   int16_t FileConfCount = 0;
-  TextTable FileConfName;                       // 1..FileConfCount
-  std::vector<float> FileConfNumber;            // 1..FileConfCount
   int16_t MsgConfCount = 0;
-  TextTable MsgConfName;                        // 1..MsgConfCount
-  std::vector<float> MsgConfNumber;             // 1..MsgConfCount
-  bool FileConfLoaded = false;
-  bool MsgConfLoaded = false;
-  bool ListShown = false;
-  bool ConfNamesPrepared = false;
-
-  // Record screen.
-  bool NamesLoaded = false;
-  int16_t CurrentRecord = 1;
-  shared::UserRecord record;  // the one record buffer
-  // The record as the file held it when it was read into the buffer: a
-  // write first looks whether the file still holds these bytes.
-  shared::UserRecord recordAsRead;
 };
 
 struct EditorState : EditorTables {

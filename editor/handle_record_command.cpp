@@ -31,7 +31,7 @@ ScreenAfter HandleRecordCommand(EditorState& st, unsigned char key) {
   if (command == nullptr) return ScreenAfter::KeepScreen;
   // On a board that may only be read, every editor is turned away before
   // it asks anything: nothing the sysop could type would be kept.
-  if (command->changesFile && RefusedOnReadOnlyBoard(st)) return ScreenAfter::KeepScreen;
+  if (command->changesFile && RefusedOnReadOnlyBoard(st.con, st.userFile)) return ScreenAfter::KeepScreen;
   return std::visit(RunAction{st}, command->action);
 }
 

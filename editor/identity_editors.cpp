@@ -35,7 +35,7 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   // names a user the file does not hold.
   st.userFile.CheckStillHolds(st.CurrentRecord);
   // Nor may the index name a user whom another program renamed meanwhile.
-  if (RecordChangedBehind(st)) return ScreenAfter::Redraw;
+  if (RecordChangedBehind(st.con, st.userFile, st)) return ScreenAfter::Redraw;
   shared::CENTER(st.con, "Updating User Records...Please wait...", 21, 31);
   // The index first: a rename that fails there leaves the old name on disk.
   std::string name = answer;
@@ -73,9 +73,7 @@ bool OldPasswordIfAsked(EditorState& st) {
   st.con.Color(10, 0);
   st.con.Print("Enter the OLD Password \xC4\xC4> ", true);
   st.con.Color(14, 1);
-  int exitKey = 0;
-  std::string old;
-  BKINPUT(st.keyboard, 21, 47, 15, kFilterText, exitKey, old, true);
+  const std::string old = BKINPUT(st.keyboard, 21, 47, 15, kFilterText, "", false, true).text;
   st.con.Color(15, 0);
   shared::ClearLine(st.con, 20);
   shared::ClearLine(st.con, 21);

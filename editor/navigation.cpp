@@ -17,20 +17,20 @@ ScreenAfter PreviousRecord(EditorState& st) {
 // A number or a name that chooses no record has been refused: only the
 // prompt comes back.
 ScreenAfter GoToRecord(EditorState& st) {
-  auto record = AskRecordNumber(st);
+  auto record = AskRecordNumber(st.keyboard, st.UserCount);
   if (!record) return ScreenAfter::KeepScreen;
   st.CurrentRecord = *record;
   return ScreenAfter::Redraw;
 }
 
 ScreenAfter FindUser(EditorState& st) {
-  auto record = AskUserByName(st);
+  auto record = AskUserByName(st.keyboard, st.UserNameTable, st.UserCount);
   if (!record) return ScreenAfter::KeepScreen;
   st.CurrentRecord = *record;
   return ScreenAfter::Redraw;
 }
 
-ScreenAfter Quit(EditorState& st) { QuitProgram(st); }
+ScreenAfter Quit(EditorState& st) { QuitProgram(st.con); }
 
 ScreenAfter ClearWholeScreen(EditorState& st) {
   st.con.Cls();

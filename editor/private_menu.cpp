@@ -58,14 +58,13 @@ void BlankItemRows(platform::Console& con) {
   con.Print(std::string(79, ' '), false);
 }
 
-void BlankListArea(EditorState& st) {
-  if (!st.ListShown) return;
+void BlankListArea(EditorState& st, ConfLists& lists) {
+  if (!lists.shown) return;
   BlankRows(st.con, 3, 13);
-  st.ListShown = false;
+  lists.shown = false;
 }
 
-void FrameMenu(EditorState& st) {
-  platform::Console& con = st.con;
+void FrameMenu(platform::Console& con) {
   BlankRows(con, 3, 14);
   BlankItemRows(con);
   con.Locate(25, 1);
@@ -74,9 +73,8 @@ void FrameMenu(EditorState& st) {
   ClearLine(con, 19);
 }
 
-void DrawMenu(EditorState& st) {
-  platform::Console& con = st.con;
-  std::string name = st.record.FieldText(shared::fields::Name) + std::string(31, ' ');
+void DrawMenu(platform::Console& con, const ShownRecord& shown, int16_t userCount) {
+  std::string name = shown.record.FieldText(shared::fields::Name) + std::string(31, ' ');
   con.Locate(14, 1);
   con.Color(c::kLabel, 0);
   con.Print("User.......: ", false);
@@ -84,7 +82,7 @@ void DrawMenu(EditorState& st) {
   con.Print(name, true);
   // Printed after the name, so it covers the end of the name's blanks.
   constexpr int kCaptionColumn = 60;
-  const std::string record = shared::ConsoleNumber(st.CurrentRecord);
+  const std::string record = shared::ConsoleNumber(shown.CurrentRecord);
   const shared::Piece caption[] = {{"Record", c::kCaption}, {record, c::kNumber}, {"of", c::kCaption}};
   con.Locate(14, kCaptionColumn);
   shared::PrintPieces(con, std::span<const shared::Piece>(caption), false);
@@ -94,7 +92,7 @@ void DrawMenu(EditorState& st) {
   // Five-digit numbers would carry the trailing blanks past column 80 and
   // onto the record screen's line on row 15; nothing stands beyond the
   // row's end for them to cover, so they stop there.
-  std::string tail = shared::ConsoleNumber(st.UserCount) + "   ";
+  std::string tail = shared::ConsoleNumber(userCount) + "   ";
   tail.resize(std::min(tail.size(), static_cast<size_t>(platform::kCols + 1 - countColumn)));
   con.Print(tail, true);
 
@@ -108,7 +106,7 @@ void DrawMenu(EditorState& st) {
 
 // E: which kind of conference to change; M and F open that list's dialog
 // at once, Q leaves it, anything else asks again.
-void ChangeQuestion(EditorState& st) {
+void ChangeQuestion(EditorState& st, ConfLists& lists) {
   platform::Console& con = st.con;
   for (;;) {
     con.ShowCursor(false);
@@ -131,34 +129,34 @@ void ChangeQuestion(EditorState& st) {
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
-    if (key == 'M') return MsgAreaList(st, ListStart::ChangeMode);
-    if (key == 'F') return FileAreaList(st, ListStart::ChangeMode);
+    if (key == 'M') return MsgAreaList(st, lists, ListStart::ChangeMode);
+    if (key == 'F') return FileAreaList(st, lists, ListStart::ChangeMode);
     if (key == 'Q') return;
   }
 }
 
 // The menu's own part of a change of record: the list of the old one goes.
-void ChangeToRecord(EditorState& st) {
-  if (auto record = AskRecordNumber(st)) {
+void ChangeToRecord(EditorState& st, ConfLists& lists) {
+  if (auto record = AskRecordNumber(st.keyboard, st.UserCount)) {
     BlankNoneWord(st.con);
-    BlankListArea(st);
+    BlankListArea(st, lists);
     st.CurrentRecord = *record;
   }
 }
 
-void FindUser(EditorState& st) {
-  if (auto record = AskUserByName(st)) {
+void FindUser(EditorState& st, ConfLists& lists) {
+  if (auto record = AskUserByName(st.keyboard, st.UserNameTable, st.UserCount)) {
     st.CurrentRecord = *record;
-    BlankListArea(st);
+    BlankListArea(st, lists);
   }
 }
 
-void Step(EditorState& st, int step) {
-  BlankListArea(st);
+void Step(EditorState& st, ConfLists& lists, int step) {
+  BlankListArea(st, lists);
   st.CurrentRecord = SteppedRecord(st.CurrentRecord, step, st.UserCount);
 }
 
-void LeaveMenu(EditorState& st) {
+void LeaveMenu(EditorState& st, ConfLists&) {
   BlankRows(st.con, 3, 13);
   BlankItemRows(st.con);
 }
@@ -174,20 +172,22 @@ struct MenuKey {
   bool blanksNoneWord;
   bool changesFile;
   bool leaves;
-  void (*run)(EditorState& st);
+  void (*run)(EditorState& st, ConfLists& lists);
 };
 
+void Quit(EditorState& st, ConfLists&) { QuitProgram(st.con); }
+
 const MenuKey kMenuKeys[] = {
-    {'[', "[", true, false, false, [](EditorState& st) { Step(st, -1); }},
-    {']', "]", true, false, false, [](EditorState& st) { Step(st, +1); }},
+    {'[', "[", true, false, false, [](EditorState& st, ConfLists& lists) { Step(st, lists, -1); }},
+    {']', "]", true, false, false, [](EditorState& st, ConfLists& lists) { Step(st, lists, +1); }},
     {'{', "{", true, false, true, LeaveMenu},
     {'C', "C", false, false, false, ChangeToRecord},
     {'E', "E", false, true, false, ChangeQuestion},
     {'F', "F", false, false, false, FindUser},
-    {'P', "P", false, false, false, [](EditorState& st) { FileAreaList(st); }},
-    {'Q', "Q", true, false, false, QuitProgram},
-    {'R', "R", true, false, false, [](EditorState& st) { MsgAreaList(st); }},
-    {platform::kEsc, "<ESC>", true, false, false, QuitProgram},
+    {'P', "P", false, false, false, [](EditorState& st, ConfLists& lists) { FileAreaList(st, lists); }},
+    {'Q', "Q", true, false, false, Quit},
+    {'R', "R", true, false, false, [](EditorState& st, ConfLists& lists) { MsgAreaList(st, lists); }},
+    {platform::kEsc, "<ESC>", true, false, false, Quit},
 };
 
 std::string SelectKeys() {
@@ -201,25 +201,26 @@ std::string SelectKeys() {
 
 }  // namespace
 
-void PrivateConfigMenu(EditorState& st) {
+void PrivateConfigMenu(EditorState& st, ConfLists& lists) {
   platform::Console& con = st.con;
-  if (!st.ConfNamesPrepared) {
-    FileAreaList(st, ListStart::LoadOnly);
-    MsgAreaList(st, ListStart::LoadOnly);
-    st.ConfNamesPrepared = true;
+  // The menu's first opening loads both lists' names; they are kept for
+  // the run.
+  if (!lists.file.names || !lists.msg.names) {
+    FileAreaList(st, lists, ListStart::LoadOnly);
+    MsgAreaList(st, lists, ListStart::LoadOnly);
   }
   // Each entry blanks the menu's area once; after every key the menu is
   // drawn again for the record now current.
-  FrameMenu(st);
+  FrameMenu(con);
   for (;;) {
-    ReadCurrentRecord(st);
-    DrawMenu(st);
+    ReadCurrentRecord(st.userFile, st);
+    DrawMenu(con, st, st.UserCount);
     int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);
-      if (k.changesFile && RefusedOnReadOnlyBoard(st)) break;
-      k.run(st);
+      if (k.changesFile && RefusedOnReadOnlyBoard(con, st.userFile)) break;
+      k.run(st, lists);
       if (k.leaves) return;
       break;
     }

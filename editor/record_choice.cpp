@@ -20,32 +20,32 @@ int16_t SteppedRecord(int16_t current, int step, int16_t count) {
   return static_cast<int16_t>(next);
 }
 
-std::optional<int16_t> AskRecordNumber(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
+std::optional<int16_t> AskRecordNumber(Keyboard& keyboard, int16_t userCount) {
+  auto answer = EditingFrame(keyboard, {"Enter Record Number \xC4\xC4> ", 20, 8, 44, 5, kFilterWholeNumber, {21}});
   if (!answer) return std::nullopt;
   double value = shared::NumericValue(*answer);
-  if (value == 0 || value > st.UserCount || value < 0) {
-    Refuse(st, {"Invalid Record", 30, 9, false, 1});
+  if (value == 0 || value > userCount || value < 0) {
+    Refuse(keyboard.console(), {"Invalid Record", 30, 9, false, 1});
     return std::nullopt;
   }
   return static_cast<int16_t>(shared::RoundHalfEven(value));
 }
 
-std::optional<int16_t> AskUserByName(EditorState& st) {
-  auto answer = EditingFrame(st, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
+std::optional<int16_t> AskUserByName(Keyboard& keyboard, const TextTable& names, int16_t userCount) {
+  auto answer = EditingFrame(keyboard, {"Enter Name to Look For \xC4\xC4> ", 20, 14, 47, 30, kFilterText, {21}});
   if (!answer) return std::nullopt;
   std::string sought = shared::TrimBlanks(shared::NAMECAS2(*answer));
-  int last = std::min<int>(st.UserCount, static_cast<int>(st.UserNameTable.size()) - 1);
+  int last = std::min<int>(userCount, static_cast<int>(names.size()) - 1);
   for (int i = 1; i <= last; ++i)
-    if (st.UserNameTable[i] == sought) return static_cast<int16_t>(i);
-  Refuse(st, {"User NOT Found", 30, 9, false, 1});
+    if (names[i] == sought) return static_cast<int16_t>(i);
+  Refuse(keyboard.console(), {"User NOT Found", 30, 9, false, 1});
   return std::nullopt;
 }
 
 // Every change went to the file when it was made: there is nothing to save
 // and nothing to ask.
-void QuitProgram(EditorState& st) {
-  st.con.Cls();
+void QuitProgram(platform::Console& con) {
+  con.Cls();
   throw platform::ProgramExit{0};
 }
 

@@ -60,7 +60,7 @@ void LoadNames(EditorState& st) {
   });
   con.Cls();
   st.CurrentRecord = 1;
-  ReadShownRecord(st);
+  ReadShownRecord(st.userFile, st);
 }
 
 void Prompt(platform::Console& con) {
@@ -100,9 +100,9 @@ void DrawItem(EditorState& st, const ScreenItem& item) {
 
 }  // namespace
 
-void ReadShownRecord(EditorState& st) {
-  ReadCurrentRecord(st);
-  ResetUnknownEditor(st.record);
+void ReadShownRecord(const shared::UserFile& file, ShownRecord& shown) {
+  ReadCurrentRecord(file, shown);
+  ResetUnknownEditor(shown.record);
 }
 
 // The screen is not cleared first: every value is padded to cover a longer
@@ -117,7 +117,7 @@ void RecordScreen(EditorState& st) {
   // A failed read is a run-time error that ends the program through the
   // fatal error handler above this screen.
   for (;;) {
-    ReadShownRecord(st);
+    ReadShownRecord(st.userFile, st);
     DrawRecordScreen(st);
     ScreenAfter after;
     do {

@@ -9,6 +9,6 @@ void RecordScreen(EditorState& st);
 // not changed.
 void DrawRecordScreen(EditorState& st);
 // Read record CurrentRecord into the buffer as the screen shows it.
-void ReadShownRecord(EditorState& st);
+void ReadShownRecord(const shared::UserFile& file, ShownRecord& shown);
 
 }  // namespace editor

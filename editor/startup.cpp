@@ -132,11 +132,7 @@ void StartEditor(EditorState& st) {
   st.UserFilePath = ConfigLine(st, 1);
 
   st.FileConfCount = ConferenceCount(st, shared::ConfKind::File);
-  st.FileConfName.assign(st.FileConfCount + 1);
-  st.FileConfNumber.assign(st.FileConfCount + 1, 0.0f);
   st.MsgConfCount = ConferenceCount(st, shared::ConfKind::Msg);
-  st.MsgConfName.assign(st.MsgConfCount + 1);
-  st.MsgConfNumber.assign(st.MsgConfCount + 1, 0.0f);
 
   ReadUserFile(st);
   st.UserProtocolName.assign(st.UserCount + 1);
@@ -154,9 +150,12 @@ void StartEditor(EditorState& st) {
 }
 
 void RunScreens(EditorState& st) {
+  // The lists load their names the first time the menu opens, and keep
+  // them for the run.
+  ConfLists lists(st);
   for (;;) {
     RecordScreen(st);
-    PrivateConfigMenu(st);
+    PrivateConfigMenu(st, lists);
   }
 }
 

@@ -35,6 +35,6 @@ void HoldUserFile(EditorState& st) {
   st.journalInUse.emplace(*st.journal);
 }
 
-bool BoardIsReadOnly(const EditorState& st) { return st.userFile.isOpen() && st.userFile.readOnly(); }
+bool BoardIsReadOnly(const shared::UserFile& file) { return file.isOpen() && file.readOnly(); }
 
 }  // namespace editor

@@ -15,6 +15,6 @@ namespace editor {
 void HoldUserFile(EditorState& st);
 
 // True when the user file is held for reading only: nothing may change.
-bool BoardIsReadOnly(const EditorState& st);
+bool BoardIsReadOnly(const shared::UserFile& file);
 
 }  // namespace editor

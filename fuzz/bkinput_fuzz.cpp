@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int column = 1 + data[2] % (80 - maxLength);
   int filter = (data[3] & 1) ? -1 : 0;
   bool masked = data[3] & 2;
-  int exitKey = (data[3] & 4) ? 1 : 0;
-  bool exitsAllowed = exitKey != 0;
+  bool exitsAllowed = data[3] & 4;
 
   platform::ScriptedBackend backend;
   platform::Console con(backend);
@@ -26,12 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   backend.Type(std::string_view(reinterpret_cast<const char*>(data) + 4, size - 4));
   const platform::Screen before = con.screen();
 
-  std::string text;
+  editor::LineAnswer answer;
   try {
-    editor::BKINPUT(keyboard, row, column, maxLength, filter, exitKey, text, masked);
+    answer = editor::BKINPUT(keyboard, row, column, maxLength, filter, "", exitsAllowed, masked);
   } catch (const platform::InputEnded&) {
     return 0;
   }
+  const std::string& text = answer.text;
+  const int exitKey = answer.exitKey;
   if (static_cast<int>(text.size()) > maxLength) std::abort();
   bool plainEnd = exitKey == 13 || exitKey == 27;
   if (!plainEnd && !exitsAllowed) std::abort();

@@ -32,7 +32,7 @@ struct Case {
   std::vector<int> keys;
   int maxLength;
   int filter;
-  int exitKeyIn;
+  bool exitsAllowed;
   std::string text;
   int exitKey;
   int cursorIndex;  // 1-based index of the cursor in the field on return
@@ -57,12 +57,11 @@ TEST_P(BkinputCases, Effect) {
     else
       rig.backend.TypeChar(k);
   }
-  int exitKey = c.exitKeyIn;
-  std::string text;
   rig.con.Color(14, 1);
-  editor::BKINPUT(rig.keyboard, kRow, kCol, c.maxLength, c.filter, exitKey, text, false);
-  EXPECT_EQ(text, c.text);
-  EXPECT_EQ(exitKey, c.exitKey);
+  const editor::LineAnswer answer =
+      editor::BKINPUT(rig.keyboard, kRow, kCol, c.maxLength, c.filter, "", c.exitsAllowed, false);
+  EXPECT_EQ(answer.text, c.text);
+  EXPECT_EQ(answer.exitKey, c.exitKey);
   EXPECT_EQ(rig.con.CursorColumn() - kCol + 1, c.cursorIndex);
   EXPECT_EQ(rig.backend.bells(), c.bells);
   EXPECT_EQ(rig.backend.pendingKeys(), 0u);
@@ -74,34 +73,34 @@ TEST_P(BkinputCases, Effect) {
 }
 
 const Case kCases[] = {
-    {"EnterInEmptyField", Keys("", {Enter}), 10, 0, 0, "", 13, 1, 0},
-    {"EscKeepsWhatWasTyped", Keys("12", {Esc}), 10, -1, 0, "12", 27, 3, 0},
-    {"SixthDigitRefused", Keys("123456", {Enter}), 5, -1, 0, "12345", 13, 6, 1},
-    {"RightInEmptyFieldBeeps", Keys("", {Right, Enter}), 5, 0, 0, "", 13, 1, 1},
-    {"LeftOnFirstColumnBeeps", Keys("ab", {Left, Left, Left, Enter}), 5, 0, 0, "ab", 13, 1, 1},
-    {"BackspaceOnFirstColumnBeeps", Keys("ab", {Left, Left, Bs, Enter}), 5, 0, 0, "ab", 13, 1, 1},
-    {"BackspaceAtEnd", Keys("abc", {Bs, Enter}), 5, 0, 0, "ab", 13, 3, 0},
-    {"DelOnMiddle", Keys("ABC", {Left, Left, Del, Enter}), 5, 0, 0, "AC", 13, 2, 0},
-    {"DelAfterLastBeeps", Keys("ABC", {Del, Enter}), 5, 0, 0, "ABC", 13, 4, 1},
-    {"BackspaceInMiddle", Keys("ABC", {Left, Left, Bs, Enter}), 5, 0, 0, "BC", 13, 1, 0},
-    {"OverwriteInMiddle", Keys("ABC", {Left, Left, 'X', Enter}), 5, 0, 0, "AXC", 13, 3, 0},
-    {"InsertInMiddle", Keys("ABC", {Left, Left, Ins, 'X', Enter}), 5, 0, 0, "AXBC", 13, 3, 0},
-    {"InsertIntoFullFieldBeeps", Keys("ABC", {Left, Ins, 'X', Enter}), 3, 0, 0, "ABC", 13, 3, 1},
-    {"OverwriteInFullField", Keys("ABC", {Left, 'X', Enter}), 3, 0, 0, "ABX", 13, 4, 0},
-    {"InsTwiceIsOverwrite", Keys("ABC", {Left, Ins, Ins, 'X', Enter}), 5, 0, 0, "ABX", 13, 4, 0},
-    {"MinusOnFirstColumn", Keys("-5", {Enter}), 5, -1, 0, "-5", 13, 3, 0},
-    {"MinusElsewhereRefused", Keys("5-", {Enter}), 5, -1, 0, "5", 13, 2, 1},
-    {"LetterAndPointRefused", Keys("a.7", {Enter}), 5, -1, 0, "7", 13, 2, 2},
-    {"DigitBeforeMinusInInsert", Keys("-5", {Left, Left, Ins, '3', Enter}), 5, -1, 0, "3-5", 13, 2, 0},
-    {"TildeRefusedBraceAccepted", Keys("~}", {Enter}), 5, 0, 0, "}", 13, 2, 1},
-    {"HighCharacterRefused", Keys("\xC4", {Enter}), 5, 0, 0, "", 13, 1, 1},
-    {"ExitKeysBeepWithoutExits", Keys("", {Home, End, Up, Down, PgUp, PgDn, F1, F10, Tab, Enter}), 5, 0, 0, "",
+    {"EnterInEmptyField", Keys("", {Enter}), 10, 0, false, "", 13, 1, 0},
+    {"EscKeepsWhatWasTyped", Keys("12", {Esc}), 10, -1, false, "12", 27, 3, 0},
+    {"SixthDigitRefused", Keys("123456", {Enter}), 5, -1, false, "12345", 13, 6, 1},
+    {"RightInEmptyFieldBeeps", Keys("", {Right, Enter}), 5, 0, false, "", 13, 1, 1},
+    {"LeftOnFirstColumnBeeps", Keys("ab", {Left, Left, Left, Enter}), 5, 0, false, "ab", 13, 1, 1},
+    {"BackspaceOnFirstColumnBeeps", Keys("ab", {Left, Left, Bs, Enter}), 5, 0, false, "ab", 13, 1, 1},
+    {"BackspaceAtEnd", Keys("abc", {Bs, Enter}), 5, 0, false, "ab", 13, 3, 0},
+    {"DelOnMiddle", Keys("ABC", {Left, Left, Del, Enter}), 5, 0, false, "AC", 13, 2, 0},
+    {"DelAfterLastBeeps", Keys("ABC", {Del, Enter}), 5, 0, false, "ABC", 13, 4, 1},
+    {"BackspaceInMiddle", Keys("ABC", {Left, Left, Bs, Enter}), 5, 0, false, "BC", 13, 1, 0},
+    {"OverwriteInMiddle", Keys("ABC", {Left, Left, 'X', Enter}), 5, 0, false, "AXC", 13, 3, 0},
+    {"InsertInMiddle", Keys("ABC", {Left, Left, Ins, 'X', Enter}), 5, 0, false, "AXBC", 13, 3, 0},
+    {"InsertIntoFullFieldBeeps", Keys("ABC", {Left, Ins, 'X', Enter}), 3, 0, false, "ABC", 13, 3, 1},
+    {"OverwriteInFullField", Keys("ABC", {Left, 'X', Enter}), 3, 0, false, "ABX", 13, 4, 0},
+    {"InsTwiceIsOverwrite", Keys("ABC", {Left, Ins, Ins, 'X', Enter}), 5, 0, false, "ABX", 13, 4, 0},
+    {"MinusOnFirstColumn", Keys("-5", {Enter}), 5, -1, false, "-5", 13, 3, 0},
+    {"MinusElsewhereRefused", Keys("5-", {Enter}), 5, -1, false, "5", 13, 2, 1},
+    {"LetterAndPointRefused", Keys("a.7", {Enter}), 5, -1, false, "7", 13, 2, 2},
+    {"DigitBeforeMinusInInsert", Keys("-5", {Left, Left, Ins, '3', Enter}), 5, -1, false, "3-5", 13, 2, 0},
+    {"TildeRefusedBraceAccepted", Keys("~}", {Enter}), 5, 0, false, "}", 13, 2, 1},
+    {"HighCharacterRefused", Keys("\xC4", {Enter}), 5, 0, false, "", 13, 1, 1},
+    {"ExitKeysBeepWithoutExits", Keys("", {Home, End, Up, Down, PgUp, PgDn, F1, F10, Tab, Enter}), 5, 0, false, "",
      13, 1, 9},
-    {"UpEndsWithExits", Keys("ab", {Up}), 5, 0, 1, "ab", 72, 3, 0},
-    {"TabEndsWithExits", Keys("ab", {Tab}), 5, 0, 1, "ab", 9, 3, 0},
-    {"HomeDoesNotMove", Keys("ab", {Home}), 5, 0, 1, "ab", 71, 3, 0},
-    {"OtherExtendedKeyBeeps", Keys("", {kExt + 30, Enter}), 5, 0, 0, "", 13, 1, 1},
-    {"ControlCharacterBeeps", Keys("\x01", {Enter}), 5, 0, 0, "", 13, 1, 1},
+    {"UpEndsWithExits", Keys("ab", {Up}), 5, 0, true, "ab", 72, 3, 0},
+    {"TabEndsWithExits", Keys("ab", {Tab}), 5, 0, true, "ab", 9, 3, 0},
+    {"HomeDoesNotMove", Keys("ab", {Home}), 5, 0, true, "ab", 71, 3, 0},
+    {"OtherExtendedKeyBeeps", Keys("", {kExt + 30, Enter}), 5, 0, false, "", 13, 1, 1},
+    {"ControlCharacterBeeps", Keys("\x01", {Enter}), 5, 0, false, "", 13, 1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, BkinputCases, ::testing::ValuesIn(kCases),
@@ -111,9 +110,7 @@ TEST(Bkinput, InsertModeShowsBlockCursorWhileTyping) {
   InputRig rig;
   rig.backend.TypeScan(82);
   rig.backend.Type("a\r");
-  int exitKey = 0;
-  std::string text;
-  editor::BKINPUT(rig.keyboard, 5, 10, 5, 0, exitKey, text, false);
+  editor::BKINPUT(rig.keyboard, 5, 10, 5, 0, "", false, false);
   // The screen as it stood when the second key was awaited.
   const auto& waits = rig.backend.waits();
   ASSERT_GE(waits.size(), 2u);
@@ -128,11 +125,8 @@ TEST(Bkinput, MaskShowsStarsAndKeepsCharacters) {
   rig.backend.Type("abc");
   rig.backend.TypeChar(Bs);
   rig.backend.TypeChar(Enter);
-  int exitKey = 0;
-  std::string text;
   rig.con.Color(14, 1);
-  editor::BKINPUT(rig.keyboard, 21, 47, 15, 0, exitKey, text, true);
-  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(editor::BKINPUT(rig.keyboard, 21, 47, 15, 0, "", false, true).text, "ab");
   EXPECT_TRUE(testsupport::HasText(rig.con.screen(), 21, 47, "** ", 14, 1));
   // Before the Backspace, three stars stood in the field.
   const auto& waits = rig.backend.waits();
@@ -142,10 +136,7 @@ TEST(Bkinput, MaskShowsStarsAndKeepsCharacters) {
 TEST(Bkinput, StartingTextIsShownAndCursorStartsOnFirstColumn) {
   InputRig rig;
   rig.backend.Type("X\r");
-  int exitKey = 0;
-  std::string text = "abc";
-  editor::BKINPUT(rig.keyboard, 3, 3, 6, 0, exitKey, text, false);
-  EXPECT_EQ(text, "Xbc");
+  EXPECT_EQ(editor::BKINPUT(rig.keyboard, 3, 3, 6, 0, "abc", false, false).text, "Xbc");
 }
 
 }  // namespace

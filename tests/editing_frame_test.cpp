@@ -60,7 +60,7 @@ TEST(EditingFrame, EscAfterTypingIsAnAnswer) {
   ConsoleRig rig;
   editor::EditorState st(rig.con);
   rig.backend.Type("12\x1b");
-  auto answer = editor::EditingFrame(st, kSpec);
+  auto answer = editor::EditingFrame(st.keyboard, kSpec);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, "12");
 }

@@ -193,7 +193,7 @@ TEST(NameEditor, TheLastRecordOnlyTakesANameTheBoardStartsWith) {
     SCOPED_TRACE(c.typed + " on record " + std::to_string(c.record));
     RenameRig rig;
     rig.st.CurrentRecord = c.record;
-    editor::ReadCurrentRecord(rig.st);
+    editor::ReadCurrentRecord(rig.st.userFile, rig.st);
     std::string index = rig.index();
     std::string name(rig.st.UserNameTable[c.record]);
     rig.Run('N', c.typed);

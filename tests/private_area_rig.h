@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/area_lists.h"
 #include "editor/editor_state.h"
 #include "shared/board_paths.h"
 #include "support/board_fixture.h"
@@ -47,11 +48,8 @@ struct PrivateAreaRig {
     st.UserNameTable.assign(1, "");
     for (const auto& n : names) st.UserNameTable.push_back(n);
     st.FileConfCount = static_cast<int16_t>(areas.size());
-    st.FileConfName.assign(areas.size() + 1, "");
-    st.FileConfNumber.assign(areas.size() + 1, 0);
     st.MsgConfCount = static_cast<int16_t>(confs.size());
-    st.MsgConfName.assign(confs.size() + 1, "");
-    st.MsgConfNumber.assign(confs.size() + 1, 0);
+    lists = editor::ConfLists(st);
     st.userFile = shared::UserFile(board.userFile());
   }
 
@@ -64,6 +62,8 @@ struct PrivateAreaRig {
   ConsoleRig rig;
   Board board;
   editor::EditorState st;
+  // As the menu's owner makes them, from the counts above.
+  editor::ConfLists lists{editor::EditorTables{}};
 };
 
 // The screens of the program's waits, of one kind, in order.

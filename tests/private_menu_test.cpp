@@ -24,7 +24,7 @@ struct Menu : PrivateAreaRig {
   // Runs the menu on the keys; they must end with "{".
   void Run(const std::string& keys) {
     backend().Type(keys);
-    editor::PrivateConfigMenu(st);
+    editor::PrivateConfigMenu(st, lists);
     EXPECT_EQ(backend().pendingKeys(), 0u);
   }
   std::vector<platform::Screen> Keys() { return testsupport::ScreensAt(backend(), ScriptedBackend::Wait::Key); }
@@ -91,11 +91,11 @@ TEST(PrivateMenu, FiveDigitRecordNumbersStayOnTheirRow) {
 TEST(PrivateMenu, FirstEntryLoadsTheNamesOnce) {
   Menu m(Conferences(4, {1, 4}), Conferences(2, {2}, "Conf"));
   m.Run("{");
-  EXPECT_TRUE(m.st.ConfNamesPrepared);
-  EXPECT_EQ(m.st.FileConfNumber[1], 1);
-  EXPECT_EQ(m.st.FileConfNumber[2], 4);
-  EXPECT_EQ(m.st.MsgConfNumber[1], 2);
-  EXPECT_FALSE(m.st.ListShown);
+  EXPECT_TRUE(m.lists.file.names && m.lists.msg.names);
+  EXPECT_EQ(m.lists.file.numbers[1], 1);
+  EXPECT_EQ(m.lists.file.numbers[2], 4);
+  EXPECT_EQ(m.lists.msg.numbers[1], 2);
+  EXPECT_FALSE(m.lists.shown);
 
   // A later entry does not read the definition files again.
   m.WriteMwork("FAREA.DAT", testsupport::FileAreaBytes(Conferences(4, {3})));
@@ -129,7 +129,7 @@ TEST(PrivateMenu, StepBlanksAShownList) {
   EXPECT_TRUE(HasText(keys[1], 16, 5, "<", 15));
   for (int row = 3; row <= 13; ++row) EXPECT_TRUE(RowBlank(keys[2], row)) << row;
   EXPECT_TRUE(HasText(keys[2], 14, 14, "Bob Smith", 9));
-  EXPECT_FALSE(m.st.ListShown);
+  EXPECT_FALSE(m.lists.shown);
 }
 
 TEST(PrivateMenu, NoneIsRemovedWhenTheOtherListIsShown) {
@@ -281,7 +281,7 @@ TEST(PrivateMenu, QuitAndEscapeEndTheProgram) {
     Menu m;
     m.backend().Type(key);
     try {
-      editor::PrivateConfigMenu(m.st);
+      editor::PrivateConfigMenu(m.st, m.lists);
       ADD_FAILURE() << "the menu returned";
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 0);
@@ -298,7 +298,7 @@ TEST(PrivateMenu, OtherKeysOnlyRedraw) {
   m.Run("z{");
   EXPECT_EQ(m.Keys().size(), 3u);
   EXPECT_EQ(m.st.CurrentRecord, 1);
-  EXPECT_FALSE(m.st.ListShown);
+  EXPECT_FALSE(m.lists.shown);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command line, CORBIEL.CFG and the tables start-up builds.
 #include <gtest/gtest.h>
 
+#include "editor/area_lists.h"
 #include "editor/config.h"
 #include "editor/editor_state.h"
 #include "editor/startup.h"
@@ -101,10 +102,9 @@ TEST(StartUpTables, CountsAndProtocolValuesFromTheBoard) {
     EXPECT_EQ(st.CommandLine, "NOPROTO");
     EXPECT_EQ(st.FileConfCount, c.fileCount) << c.fileAreaBytes;
     EXPECT_EQ(st.MsgConfCount, c.msgCount) << c.msgConfBytes;
-    EXPECT_EQ(st.FileConfName.size(), static_cast<size_t>(c.fileCount) + 1);
-    EXPECT_EQ(st.FileConfNumber.size(), static_cast<size_t>(c.fileCount) + 1);
-    EXPECT_EQ(st.MsgConfName.size(), static_cast<size_t>(c.msgCount) + 1);
-    EXPECT_EQ(st.MsgConfNumber.size(), static_cast<size_t>(c.msgCount) + 1);
+    const editor::ConfLists lists(st);
+    EXPECT_EQ(lists.file.numbers.size(), static_cast<size_t>(c.fileCount) + 1);
+    EXPECT_EQ(lists.msg.numbers.size(), static_cast<size_t>(c.msgCount) + 1);
     EXPECT_EQ(st.UserFilePath, board.userFile());
     EXPECT_EQ(st.UserCount, 3);
     EXPECT_EQ(st.UserProtocol, (std::vector<int16_t>{0, 'X', 0, 'G'}));
