@@ -23,8 +23,11 @@ shared::UserRecord RecordOf(const std::string& bytes) {
 
 // A coded field's value with the record screen's word for it: a keyed
 // field's from its description, the protocol's built-in name (the board's
-// menu is not read for a change that may be long past).
+// menu is not read for a change that may be long past). A password shows
+// only its length, as on the record screen and in show: history goes to
+// logs and tickets.
 std::string ValueText(const shared::FieldDescription& field, const shared::UserRecord& rec) {
+  if (IsPassword(field)) return MaskedPassword(rec.FieldView(TextOf(field)));
   std::string out;
   AppendValueText(out, field, rec);
   auto value = static_cast<int16_t>(IsNumber(field) ? NumberOf(field, rec) : 0);

@@ -23,7 +23,7 @@ ByteFile ByteFile::OpenForReadingIfThere(std::string_view dosPath) {
   return ByteFile(hostfile::OpenForReadingIfThere(dosPath));
 }
 
-bool ByteFile::CreateNew(std::string_view dosPath, std::string_view bytes) {
+bool ByteFile::CreateNew(std::string_view dosPath, std::string_view bytes, std::string_view protectedLike) {
   auto path = ResolveDosPath(dosPath);
   if (!path) throw RunTimeError(kPathNotFound);
   newfile::PathParts parts = newfile::SplitPath(*path);
@@ -33,9 +33,13 @@ bool ByteFile::CreateNew(std::string_view dosPath, std::string_view bytes) {
     hostfile::Fail(errno);
   }
   newfile::TempFile tmp(dir.get(), parts.name);
-  // Readable by the board's other accounts as its user file is: the
-  // journal holds no password that the user file does not.
-  if (int err = tmp.Create(0644)) hostfile::Fail(err);
+  // Private until it has the permission bits and the group of the file it
+  // is protected like; a file that cannot be looked at leaves it private.
+  if (int err = tmp.Create(0600)) hostfile::Fail(err);
+  struct stat like;
+  auto likePath = ResolveDosPath(protectedLike);
+  if (likePath && ::stat(likePath->c_str(), &like) == 0)
+    if (int err = newfile::ProtectLike(tmp.fd(), like)) hostfile::Fail(err);
   hostfile::WriteOutcome out = hostfile::WriteAt(tmp.fd(), bytes.data(), bytes.size(), 0);
   if (out.stored != bytes.size()) hostfile::Fail(out.err != 0 ? out.err : ENOSPC);
   if (int err = hostfile::SyncFile(tmp.fd())) hostfile::Fail(err);

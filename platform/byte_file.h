@@ -25,7 +25,10 @@ class ByteFile {
   // its name; false when a name was there meanwhile (nothing replaced).
   // Throws RunTimeError for a directory that cannot be written,
   // RefusedLink for a link on the way.
-  static bool CreateNew(std::string_view dosPath, std::string_view bytes);
+  // It gets the permission bits and the group of the file at protectedLike
+  // (newfile::ProtectLike), and stays private (0600) when that file cannot
+  // be looked at.
+  static bool CreateNew(std::string_view dosPath, std::string_view bytes, std::string_view protectedLike);
 
   bool isOpen() const { return fd_.ok(); }
   int64_t Length() const;

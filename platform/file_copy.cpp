@@ -57,18 +57,6 @@ ssize_t WriteBlock(int fd, const char* buf, size_t n, off_t offset) {
   return static_cast<ssize_t>(out.stored);
 }
 
-// The copy holds the passwords: the accounts that may read the user file
-// may read it, no others. Without the user file's group, its group bits go.
-int ProtectLikeSource(int fd, const struct stat& info) {
-  mode_t mode = info.st_mode & 0777;
-  if (::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0 && !newfile::CannotHold(errno)) return errno;
-  struct stat now;
-  if (::fstat(fd, &now) != 0) return errno;
-  if (now.st_gid != info.st_gid) mode &= ~static_cast<mode_t>(070);
-  if (::fchmod(fd, mode) != 0 && !newfile::CannotHold(errno)) return errno;
-  return 0;
-}
-
 // The copy itself, into the temporary file; on failure the code.
 int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   char buf[kBlock];
@@ -91,7 +79,7 @@ int CopyOpen(int src, const struct stat& info, newfile::TempFile& dst) {
   times[0].tv_nsec = UTIME_OMIT;
   times[1] = info.st_mtim;
   (void)::futimens(dst.fd(), times);  // a copy without the old time is still a copy
-  if (int err = ProtectLikeSource(dst.fd(), info)) return err;
+  if (int err = newfile::ProtectLike(dst.fd(), info)) return err;
   return dst.Close();
 }
 

@@ -139,4 +139,14 @@ bool CannotHold(int err) { return err == EPERM || err == EACCES || err == ENOSYS
 
 void SyncDirectory(int dirFd) { (void)::fsync(dirFd); }
 
+int ProtectLike(int fd, const struct stat& info) {
+  mode_t mode = info.st_mode & 0777;
+  if (::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0 && !CannotHold(errno)) return errno;
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return errno;
+  if (now.st_gid != info.st_gid) mode &= ~static_cast<mode_t>(070);
+  if (::fchmod(fd, mode) != 0 && !CannotHold(errno)) return errno;
+  return 0;
+}
+
 }  // namespace platform::newfile

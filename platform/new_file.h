@@ -5,6 +5,7 @@
 // only a whole, flushed file takes the final name. The programs often run as
 // root on directories that other accounts can write, so a name that some
 // other account planted must never lead them into writing elsewhere.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -55,6 +56,13 @@ class TempFile {
   std::string name_;
   FileDescriptor fd_;
 };
+
+// Gives the new file fd the permission bits and the group of the file
+// described by source (without that group, no group bits): a file that
+// holds what the user file holds (its passwords) may be read by the
+// accounts that may read the user file, no others. 0, or the errno of the
+// call that failed; a file system that cannot carry an owner is no failure.
+int ProtectLike(int fd, const struct stat& source);
 
 // True when anything at all stands at the DOS path: a file, a directory, or
 // a symbolic link, even one that leads nowhere. A name that is taken is

@@ -165,7 +165,9 @@ bool Journal::Make() {
   try {
     // A journal that another program made between the look and the make
     // is opened as it stands.
-    platform::ByteFile::CreateNew(path, header_);
+    // It holds every password a change wrote or overwrote: it may be read
+    // by the accounts that may read the user file, no others.
+    platform::ByteFile::CreateNew(path, header_, files_.userFile());
     file_ = platform::ByteFile::OpenExisting(path);
   } catch (const platform::RefusedLink& e) {
     GoWithout(std::string(": ") + e.what() + ";");

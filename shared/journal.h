@@ -45,6 +45,7 @@ class BoardFiles {
  public:
   BoardFiles(BoardPaths board, std::string userFile) : board_(std::move(board)), userFile_(std::move(userFile)) {}
   const BoardPaths& board() const { return board_; }
+  const std::string& userFile() const { return userFile_; }
   std::string PathOf(const FileChange& change) const;
   // The bytes of a range as the file holds them now (fewer past its end).
   std::string ReadNow(const FileChange& change, int64_t offset, size_t size) const;

@@ -45,6 +45,9 @@ TEST(HistoryWords, ACodedValueHasTheRecordScreensWord) {
       {"protocol no board knows", set(f::Protocol, 88), set(f::Protocol, 65),
        "protocol 88 (Xmodem) -> 65 (Undetectable)"},
       {"a number without words", set(f::SecurityLevel, 10), set(f::SecurityLevel, 99), "security_level 10 -> 99"},
+      // History goes to logs and tickets: a password shows only its length.
+      {"password", [](shared::UserRecord& r) { r.StoreText(f::Password, "Quasar216"); },
+       [](shared::UserRecord& r) { r.StoreText(f::Password, "Hunter2"); }, "password ********* -> *******"},
       {"two fields in the record's order",
        [](shared::UserRecord& r) {
          r.Set(f::ChatStatus, 1);

@@ -4,6 +4,7 @@
 // that never reached the files, a full disk at the journal's write, and
 // names at the journal's place that are never written through.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -454,6 +455,23 @@ TEST(Journal, RestoreWritesTheExportBackAndIsTakenBack) {
   EXPECT_EQ(b.Now(), longer);
 }
 
+
+// The journal holds every password a change wrote or overwrote: it is as
+// private as the user file, whatever the umask.
+TEST(Journal, IsNoMoreReadableThanTheUserFile) {
+  for (mode_t mode : {0600, 0640, 0644, 0660}) {
+    SCOPED_TRACE(mode);
+    JournalBoard b;
+    ASSERT_EQ(::chmod((b.root() / "MWORK/USERS.DAT").c_str(), mode), 0);
+    const mode_t umask = ::umask(0);
+    CommandRun set = b.Do(boardusers::RunSet, {"2", "password=hunter2"});
+    ::umask(umask);
+    ASSERT_EQ(set.status, 0) << set.err;
+    struct stat info;
+    ASSERT_EQ(::stat(b.journal().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode);
+  }
+}
 // The checksum of every entry is the CRC-32 of zlib, eight bytes a step
 // on long input: the known check values, short and long, and a text whose
 // length leaves every remainder of eight.
