@@ -26,14 +26,6 @@ Board SmallBoard() {
                 User("Ed \x8E" "berg", -1, "Kiel, \"Nord\""), User("Zed", 32767, "Dover, Oh")});
 }
 
-// The record numbers of a csv list, one a line after the header.
-std::string RecordsListed(const CommandRun& run) {
-  std::string records;
-  for (size_t at = run.out.find("\r\n") + 2; at < run.out.size(); at = run.out.find("\r\n", at) + 2)
-    records += (records.empty() ? "" : " ") + run.out.substr(at, run.out.find_first_of(",\r", at) - at);
-  return records;
-}
-
 TEST(BoardusersListTest, WhereKeepsTheUsersEveryRuleHoldsFor) {
   Board board = SmallBoard();
   struct Case {

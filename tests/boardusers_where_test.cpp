@@ -82,13 +82,6 @@ shared::UserRecord User(const std::string& name, const std::string& lastCall) {
   return rec;
 }
 
-std::string RecordsListed(const CommandRun& run) {
-  std::string records;
-  for (size_t at = run.out.find("\r\n") + 2; at < run.out.size(); at = run.out.find("\r\n", at) + 2)
-    records += (records.empty() ? "" : " ") + run.out.substr(at, run.out.find_first_of(",\r", at) - at);
-  return records;
-}
-
 TEST(BoardusersWhereTest, ListPicksTheUsersAPlainReadingPicks) {
   const std::vector<shared::UserRecord> users = Users();
   Board board(users);

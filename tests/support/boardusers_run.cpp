@@ -36,4 +36,11 @@ CommandRun RunExecutable(const std::string& program, const std::string& dir, con
   return run;
 }
 
+std::string RecordsListed(const CommandRun& run) {
+  std::string records;
+  for (size_t at = run.out.find("\r\n") + 2; at < run.out.size(); at = run.out.find("\r\n", at) + 2)
+    records += (records.empty() ? "" : " ") + run.out.substr(at, run.out.find_first_of(",\r", at) - at);
+  return records;
+}
+
 }  // namespace testsupport

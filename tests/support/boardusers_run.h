@@ -24,4 +24,7 @@ CommandRun RunProgram(const std::string& dir, const std::string& args);
 // The same for any of the programs, its input /dev/null.
 CommandRun RunExecutable(const std::string& program, const std::string& dir, const std::string& args);
 
+// The record numbers of a csv list, one a line after the header, as "2 5 7".
+std::string RecordsListed(const CommandRun& run);
+
 }  // namespace testsupport
