@@ -105,6 +105,8 @@ const std::vector<ChangeCase>& EveryKindOfChange() {
        "field: password"},
       {"the editor's phone number", Nothing, [](const JournalBoard& b) { testsupport::EditorRun run(b.root(), "H555-987-6543\r"); },
        "field: phone_number"},
+      {"the editor's birth date", Nothing, [](const JournalBoard& b) { testsupport::EditorRun run(b.root(), "D05/13/72\r"); },
+       "field: birth_date"},
       {"the editor's first call", Nothing, [](const JournalBoard& b) { testsupport::EditorRun run(b.root(), "O03/04/91\r"); },
        "field: first_call_date"},
       {"the editor's time left", Nothing, [](const JournalBoard& b) { testsupport::EditorRun run(b.root(), "T99\r"); },
