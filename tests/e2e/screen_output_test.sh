@@ -53,6 +53,10 @@ sleep 1
 e2e_expect_row 21 "Updating User Records...Please wait..."
 e2e_wait_for "User <N>ame.........: Ann Slowdisk" 10
 e2e_expect_eq "$(e2e_row 21 | tr -d ' ')" "" "row 21 after the rename"
+# Quit and wait for the end: a corbiel that is still on its way out holds
+# the board, and the next one would find it in use.
+e2e_send Escape
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit status after the slow rename"
 
 # --- A terminal that names no usable type still gets the whole screen ------
 # TERM=dumb once left the screen blank but for the prompt; an unset or
