@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/config.h"
 #include "editor/editing_frame.h"
 #include "editor/fatal_error.h"
 #include "shared/conference_files.h"
@@ -109,8 +108,8 @@ std::string_view ShownPartWithNul(std::string_view field) {
 
 class AreaList {
  public:
-  AreaList(EditorState& st, ConfLists& lists, const ListKind& kind, ListStart start = ListStart::Show)
-      : st_(st), con_(st.con), lists_(lists), table_(lists.*kind.table), k_(kind),
+  AreaList(const ListState& list, const ListKind& kind, ListStart start = ListStart::Show)
+      : list_(list), con_(list.con), lists_(list.lists), table_(list.lists.*kind.table), k_(kind),
         loadOnly_(start == ListStart::LoadOnly), changeMode_(start == ListStart::ChangeMode) {}
 
   void Run();
@@ -130,7 +129,7 @@ class AreaList {
   const std::optional<shared::AccessRecord>& DrawnAccess(int64_t number);
   void ChangeDialog();
 
-  EditorState& st_;
+  const ListState& list_;
   platform::Console& con_;
   ConfLists& lists_;
   ConfTable& table_;
@@ -221,9 +220,9 @@ AreaList::Outcome AreaList::ShowList() {
       CENTER(con_, "Press Any Key to See More...", 21, 8);
       CENTER(con_, "OR 'Q' to Stop at this Screen", 22, 7);
       CENTER(con_, "Press 'E' to Change Access Statuses", 23, 15);
-      key = shared::Capital(static_cast<unsigned char>(st_.keyboard.ReadKeyByte()));
+      key = shared::Capital(static_cast<unsigned char>(list_.keyboard.ReadKeyByte()));
       // A board that may only be read keeps the page and asks again.
-    } while (key == 'E' && RefusedOnReadOnlyBoard(con_, st_.userFile));
+    } while (key == 'E' && RefusedOnReadOnlyBoard(con_, list_.userFile));
     if (key == 'E') {
       BlankRows(con_, 21, 23);
       changeMode_ = true;
@@ -237,8 +236,8 @@ AreaList::Outcome AreaList::ShowList() {
 
 void AreaList::Load() {
   table_.names.emplace().assign(static_cast<size_t>(count()) + 1);
-  std::optional<ConfDefinitionFile> file = ConfDefinitionFile::OpenIfThere(BoardPathsOf(st_), k_.kind);
-  if (!file) FatalError(st_, kNoBoardFile);
+  std::optional<ConfDefinitionFile> file = ConfDefinitionFile::OpenIfThere(list_.paths, k_.kind);
+  if (!file) FatalError(con_, kNoBoardFile);
   int64_t records = file->Count();
 
   if (k_.loadingLineCentred) {
@@ -296,7 +295,7 @@ void AreaList::DrawEntry(int i, int row) {
 const std::optional<shared::AccessRecord>& AreaList::DrawnAccess(int64_t number) {
   auto known = drawn_.find(number);
   if (known == drawn_.end())
-    known = drawn_.emplace(number, ReadAccess(BoardPathsOf(st_), k_.kind, number, st_.CurrentRecord)).first;
+    known = drawn_.emplace(number, ReadAccess(list_.paths, k_.kind, number, list_.record)).first;
   return known->second;
 }
 
@@ -307,7 +306,7 @@ void AreaList::ChangeDialog() {
   // The arrow's three lines grow brighter towards its point.
   shared::PrintPieces(con_, 22, 20, {{kLine, 8}, {kLine, 7}, {kLine, 15}, {"> ", 9}}, false);
   con_.Color(c::kTyped, 0);
-  std::string text = st_.keyboard.ReadLine();
+  std::string text = list_.keyboard.ReadLine();
 
   if (text.empty()) {
     BlankRows(con_, 21, 22);
@@ -324,9 +323,8 @@ void AreaList::ChangeDialog() {
   // A valid choice is a whole number of the list, so the name is formed
   // from the number whatever way it was typed (7, 07, " 7").
   auto number = static_cast<int64_t>(shared::NumericValue(text));
-  shared::BoardPaths paths = BoardPathsOf(st_);
-  auto access = ReadAccess(paths, k_.kind, number, st_.CurrentRecord);
-  if (!access) FatalError(st_, kNoBoardFile);
+  auto access = ReadAccess(list_.paths, k_.kind, number, list_.record);
+  if (!access) FatalError(con_, kNoBoardFile);
   // The change is made from the access the page showed, where it showed
   // this conference; the write then finds out whether the file still holds
   // it.
@@ -337,8 +335,8 @@ void AreaList::ChangeDialog() {
     changed.SetAccess(0);
   else if (value == 0 || !k_.threeStates)
     changed.SetAccess(1);
-  AccessWrite written = WriteAccess(paths, k_.kind, number, st_.CurrentRecord, asRead, changed, con_.HooksForFiles());
-  if (written == AccessWrite::NoAccessFile) FatalError(st_, kNoBoardFile);
+  AccessWrite written = WriteAccess(list_.paths, k_.kind, number, list_.record, asRead, changed, con_.HooksForFiles());
+  if (written == AccessWrite::NoAccessFile) FatalError(con_, kNoBoardFile);
   BlankRows(con_, 21, 23);
   if (written == AccessWrite::ReadOnly) {
     RefuseReadOnlyBoard(con_);
@@ -379,13 +377,13 @@ bool AreaList::CheckChoice(std::string_view text) {
 
 }  // namespace
 
-void FileAreaList(EditorState& st, ConfLists& lists, ListStart start) { AreaList(st, lists, kFileList, start).Run(); }
-void MsgAreaList(EditorState& st, ConfLists& lists, ListStart start) { AreaList(st, lists, kMsgList, start).Run(); }
-bool CheckFileConfChoice(EditorState& st, ConfLists& lists, std::string_view text) {
-  return AreaList(st, lists, kFileList).CheckChoice(text);
+void FileAreaList(const ListState& list, ListStart start) { AreaList(list, kFileList, start).Run(); }
+void MsgAreaList(const ListState& list, ListStart start) { AreaList(list, kMsgList, start).Run(); }
+bool CheckFileConfChoice(const ListState& list, std::string_view text) {
+  return AreaList(list, kFileList).CheckChoice(text);
 }
-bool CheckMsgConfChoice(EditorState& st, ConfLists& lists, std::string_view text) {
-  return AreaList(st, lists, kMsgList).CheckChoice(text);
+bool CheckMsgConfChoice(const ListState& list, std::string_view text) {
+  return AreaList(list, kMsgList).CheckChoice(text);
 }
 
 void BlankRows(platform::Console& con, int first, int last) {

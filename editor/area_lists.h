@@ -7,8 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "editor/keyboard.h"
 #include "editor/text_table.h"
+#include "platform/console.h"
+#include "shared/board_paths.h"
+#include "shared/user_file.h"
 
 namespace editor {
 
@@ -26,9 +29,10 @@ struct ConfTable {
   std::vector<float> numbers;  // 1..count
 };
 
-// The two lists' state, made from the counts start-up measured.
+// The two lists' state, made from the definition files' records that
+// start-up measured.
 struct ConfLists {
-  explicit ConfLists(const EditorTables& tables) : file(tables.FileConfCount), msg(tables.MsgConfCount) {}
+  ConfLists(int16_t fileConfs, int16_t msgConfs) : file(fileConfs), msg(msgConfs) {}
   ConfTable file;
   ConfTable msg;
   // A list's rows stand in rows 3 to 13, for the menu to blank.
@@ -42,13 +46,25 @@ enum class ListStart {
   ChangeMode,  // the change dialog at once
 };
 
-void FileAreaList(EditorState& st, ConfLists& lists, ListStart start = ListStart::Show);
-void MsgAreaList(EditorState& st, ConfLists& lists, ListStart start = ListStart::Show);
+// What a list works on: the screen and the keys, the user file (on a board
+// that may only be read a change is turned away), the board's files, the
+// user whose access it shows, and the tables of both lists.
+struct ListState {
+  platform::Console& con;
+  Keyboard& keyboard;
+  const shared::UserFile& userFile;
+  const shared::BoardPaths& paths;
+  int16_t record;
+  ConfLists& lists;
+};
+
+void FileAreaList(const ListState& list, ListStart start = ListStart::Show);
+void MsgAreaList(const ListState& list, ListStart start = ListStart::Show);
 
 // Judge a text typed in the change dialog: the number of a private
 // conference of the kind, 1 to 9999. Refusals show their own waits.
-bool CheckFileConfChoice(EditorState& st, ConfLists& lists, std::string_view text);
-bool CheckMsgConfChoice(EditorState& st, ConfLists& lists, std::string_view text);
+bool CheckFileConfChoice(const ListState& list, std::string_view text);
+bool CheckMsgConfChoice(const ListState& list, std::string_view text);
 
 // Screen pieces the menu and the lists share.
 // Rows first..last (at most 24) blanked on black; these blanks, and those

@@ -27,7 +27,7 @@ void BackupUserFile(EditorState& st) {
   shared::DELAY(st.con, 2);
 
   int16_t result = CopyFile(source, backup, st.con.HooksForFiles());
-  if (platform::IsDiskFailure(result)) FatalError(st, kBackupFailed);
+  if (platform::IsDiskFailure(result)) FatalError(st.con, kBackupFailed);
 }
 
 }  // namespace editor

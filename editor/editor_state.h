@@ -36,6 +36,9 @@ struct EditorTables : ShownRecord {
   std::vector<int16_t> UserProtocol;            // 1..UserCount
   TextTable UserProtocolName;                   // 1..UserCount
   TextTable UserNameTable;                      // 1..UserCount
+  // The record screen fills the names table once, the first time it opens
+  // (which also counts the records again and starts at record 1).
+  bool NamesLoaded = false;
 
   // External protocol menu.
   std::vector<std::string> ExtProtocolLine;     // 1..15 (at most), as loaded

@@ -95,8 +95,7 @@ constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
 
 }  // namespace
 
-void FatalError(EditorState& st, int number) {
-  platform::Console& con = st.con;
+void FatalError(platform::Console& con, int number) {
   ClearToBlack(con);
   if (number == kNoConfigFile)
     ConfigMissingScreen(con);
@@ -116,8 +115,7 @@ void FatalError(EditorState& st, int number) {
   throw platform::ProgramExit{1};
 }
 
-void PathErrorScreen(EditorState& st) {
-  platform::Console& con = st.con;
+void PathErrorScreen(platform::Console& con) {
   ClearToBlack(con);
   con.Locate(2, 2);
   Put(con, kWhite, "The path &/or filename specified (for one of the data files)", true);
@@ -130,8 +128,7 @@ void PathErrorScreen(EditorState& st) {
   throw platform::ProgramExit{1};
 }
 
-void ExecutableFileScreen(EditorState& st) {
-  platform::Console& con = st.con;
+void ExecutableFileScreen(platform::Console& con) {
   ClearToBlack(con);
   con.Locate(2, 25);
   Put(con, kYellow, "This is an ");
@@ -144,8 +141,8 @@ void ExecutableFileScreen(EditorState& st) {
   throw platform::ProgramExit{1};
 }
 
-void BoardInUseScreen(EditorState& st, std::string_view holderLine) {
-  shared::InUseScreen(st.con, holderLine);
+void BoardInUseScreen(platform::Console& con, std::string_view holderLine) {
+  shared::InUseScreen(con, holderLine);
   throw platform::ProgramExit{1};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "editor/editor_state.h"
+#include "platform/console.h"
 
 namespace editor {
 
@@ -16,13 +16,13 @@ inline constexpr int kBackupFailed = 186;         // the disk would not take the
 
 // The editor's one failure handler: clears the screen, draws the screen for
 // the number and ends the program (throws platform::ProgramExit{1}).
-[[noreturn]] void FatalError(EditorState& st, int number);
+[[noreturn]] void FatalError(platform::Console& con, int number);
 // The two screens start-up ends with directly; both end the program.
-[[noreturn]] void PathErrorScreen(EditorState& st);
-[[noreturn]] void ExecutableFileScreen(EditorState& st);
+[[noreturn]] void PathErrorScreen(platform::Console& con);
+[[noreturn]] void ExecutableFileScreen(platform::Console& con);
 // Another program holds the user file: the editor ends before it writes
 // anything. holderLine names a holder that only the board's lock file
 // showed.
-[[noreturn]] void BoardInUseScreen(EditorState& st, std::string_view holderLine = {});
+[[noreturn]] void BoardInUseScreen(platform::Console& con, std::string_view holderLine = {});
 
 }  // namespace editor

@@ -58,10 +58,10 @@ void BlankItemRows(platform::Console& con) {
   con.Print(std::string(79, ' '), false);
 }
 
-void BlankListArea(EditorState& st, ConfLists& lists) {
-  if (!lists.shown) return;
-  BlankRows(st.con, 3, 13);
-  lists.shown = false;
+void BlankListArea(const MenuState& m) {
+  if (!m.lists.shown) return;
+  BlankRows(m.con, 3, 13);
+  m.lists.shown = false;
 }
 
 void FrameMenu(platform::Console& con) {
@@ -106,8 +106,8 @@ void DrawMenu(platform::Console& con, const ShownRecord& shown, int16_t userCoun
 
 // E: which kind of conference to change; M and F open that list's dialog
 // at once, Q leaves it, anything else asks again.
-void ChangeQuestion(EditorState& st, ConfLists& lists) {
-  platform::Console& con = st.con;
+void ChangeQuestion(const MenuState& m) {
+  platform::Console& con = m.con;
   for (;;) {
     con.ShowCursor(false);
     shared::PrintPieces(con, 21, 10,
@@ -125,40 +125,40 @@ void ChangeQuestion(EditorState& st, ConfLists& lists) {
                         true);
     con.ShowCursor(false);
     shared::PrintPieces(con, 22, 10, {{"\xC4", 15}, {"\xC4", 10}, {"\xC4", 2}, {"> ", 8}}, true);
-    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
+    int key = shared::Capital(static_cast<unsigned char>(m.keyboard.ReadKeyByte()));
     BlankNoneWord(con);
     ClearLine(con, 21);
     ClearLine(con, 22);
-    if (key == 'M') return MsgAreaList(st, lists, ListStart::ChangeMode);
-    if (key == 'F') return FileAreaList(st, lists, ListStart::ChangeMode);
+    if (key == 'M') return MsgAreaList(m.List(), ListStart::ChangeMode);
+    if (key == 'F') return FileAreaList(m.List(), ListStart::ChangeMode);
     if (key == 'Q') return;
   }
 }
 
 // The menu's own part of a change of record: the list of the old one goes.
-void ChangeToRecord(EditorState& st, ConfLists& lists) {
-  if (auto record = AskRecordNumber(st.keyboard, st.UserCount)) {
-    BlankNoneWord(st.con);
-    BlankListArea(st, lists);
-    st.CurrentRecord = *record;
+void ChangeToRecord(const MenuState& m) {
+  if (auto record = AskRecordNumber(m.keyboard, m.userCount)) {
+    BlankNoneWord(m.con);
+    BlankListArea(m);
+    m.shown.CurrentRecord = *record;
   }
 }
 
-void FindUser(EditorState& st, ConfLists& lists) {
-  if (auto record = AskUserByName(st.keyboard, st.UserNameTable, st.UserCount)) {
-    st.CurrentRecord = *record;
-    BlankListArea(st, lists);
+void FindUser(const MenuState& m) {
+  if (auto record = AskUserByName(m.keyboard, m.userNames, m.userCount)) {
+    m.shown.CurrentRecord = *record;
+    BlankListArea(m);
   }
 }
 
-void Step(EditorState& st, ConfLists& lists, int step) {
-  BlankListArea(st, lists);
-  st.CurrentRecord = SteppedRecord(st.CurrentRecord, step, st.UserCount);
+void Step(const MenuState& m, int step) {
+  BlankListArea(m);
+  m.shown.CurrentRecord = SteppedRecord(m.shown.CurrentRecord, step, m.userCount);
 }
 
-void LeaveMenu(EditorState& st, ConfLists&) {
-  BlankRows(st.con, 3, 13);
-  BlankItemRows(st.con);
+void LeaveMenu(const MenuState& m) {
+  BlankRows(m.con, 3, 13);
+  BlankItemRows(m.con);
 }
 
 // The menu's keys, in the order the select line lists them; letters in
@@ -172,21 +172,21 @@ struct MenuKey {
   bool blanksNoneWord;
   bool changesFile;
   bool leaves;
-  void (*run)(EditorState& st, ConfLists& lists);
+  void (*run)(const MenuState& m);
 };
 
-void Quit(EditorState& st, ConfLists&) { QuitProgram(st.con); }
+void Quit(const MenuState& m) { QuitProgram(m.con); }
 
 const MenuKey kMenuKeys[] = {
-    {'[', "[", true, false, false, [](EditorState& st, ConfLists& lists) { Step(st, lists, -1); }},
-    {']', "]", true, false, false, [](EditorState& st, ConfLists& lists) { Step(st, lists, +1); }},
+    {'[', "[", true, false, false, [](const MenuState& m) { Step(m, -1); }},
+    {']', "]", true, false, false, [](const MenuState& m) { Step(m, +1); }},
     {'{', "{", true, false, true, LeaveMenu},
     {'C', "C", false, false, false, ChangeToRecord},
     {'E', "E", false, true, false, ChangeQuestion},
     {'F', "F", false, false, false, FindUser},
-    {'P', "P", false, false, false, [](EditorState& st, ConfLists& lists) { FileAreaList(st, lists); }},
+    {'P', "P", false, false, false, [](const MenuState& m) { FileAreaList(m.List()); }},
     {'Q', "Q", true, false, false, Quit},
-    {'R', "R", true, false, false, [](EditorState& st, ConfLists& lists) { MsgAreaList(st, lists); }},
+    {'R', "R", true, false, false, [](const MenuState& m) { MsgAreaList(m.List()); }},
     {platform::kEsc, "<ESC>", true, false, false, Quit},
 };
 
@@ -201,26 +201,26 @@ std::string SelectKeys() {
 
 }  // namespace
 
-void PrivateConfigMenu(EditorState& st, ConfLists& lists) {
-  platform::Console& con = st.con;
+void PrivateConfigMenu(const MenuState& m) {
+  platform::Console& con = m.con;
   // The menu's first opening loads both lists' names; they are kept for
   // the run.
-  if (!lists.file.names || !lists.msg.names) {
-    FileAreaList(st, lists, ListStart::LoadOnly);
-    MsgAreaList(st, lists, ListStart::LoadOnly);
+  if (!m.lists.file.names || !m.lists.msg.names) {
+    FileAreaList(m.List(), ListStart::LoadOnly);
+    MsgAreaList(m.List(), ListStart::LoadOnly);
   }
   // Each entry blanks the menu's area once; after every key the menu is
   // drawn again for the record now current.
   FrameMenu(con);
   for (;;) {
-    ReadCurrentRecord(st.userFile, st);
-    DrawMenu(con, st, st.UserCount);
-    int key = shared::Capital(static_cast<unsigned char>(st.keyboard.ReadKeyByte()));
+    ReadCurrentRecord(m.userFile, m.shown);
+    DrawMenu(con, m.shown, m.userCount);
+    int key = shared::Capital(static_cast<unsigned char>(m.keyboard.ReadKeyByte()));
     for (const MenuKey& k : kMenuKeys) {
       if (k.key != key) continue;
       if (k.blanksNoneWord) BlankNoneWord(con);
-      if (k.changesFile && RefusedOnReadOnlyBoard(con, st.userFile)) break;
-      k.run(st, lists);
+      if (k.changesFile && RefusedOnReadOnlyBoard(con, m.userFile)) break;
+      k.run(m);
       if (k.leaves) return;
       break;
     }

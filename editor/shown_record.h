@@ -10,9 +10,6 @@
 namespace editor {
 
 struct ShownRecord {
-  // The record screen fills the names table once, the first time it opens
-  // (which also counts the records again and starts at record 1).
-  bool NamesLoaded = false;
   int16_t CurrentRecord = 1;
   shared::UserRecord record;  // the one record buffer
   // The record as the file held it when it was read into the buffer: a

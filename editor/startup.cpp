@@ -43,10 +43,10 @@ int16_t ConferenceCount(EditorState& st, shared::ConfKind kind) {
     // Only measured: a board whose definitions the sysop may not change
     // still starts.
     auto file = shared::OpenIfFileExists(path, static_cast<size_t>(layout.definitionSize), shared::IfRefused::Throw);
-    if (!file) FatalError(st, kNoBoardFile);
+    if (!file) FatalError(st.con, kNoBoardFile);
     length = file->Length();
   }
-  if (length == 0) FatalError(st, kEmptyConferenceFile);
+  if (length == 0) FatalError(st.con, kEmptyConferenceFile);
   return RecordCount(length, layout.definitionSize);
 }
 
@@ -62,7 +62,7 @@ void CheckMainDirectory(EditorState& st) {
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   if (!shared::DirExists(dir, shared::IfRefused::Throw)) {
     NoteUnmappedDrive(st, ConfigLine(st, 2));
-    FatalError(st, kNoMainDirectory);
+    FatalError(st.con, kNoMainDirectory);
   }
 }
 
@@ -72,7 +72,7 @@ void CheckMainDirectory(EditorState& st) {
 void ReadUserFile(EditorState& st) {
   if (!shared::FileExists(st.UserFilePath, shared::IfRefused::Throw)) {
     NoteUnmappedDrive(st, st.UserFilePath);
-    PathErrorScreen(st);
+    PathErrorScreen(st.con);
   }
   // Held from here (or from before the backup) to the end of the run.
   HoldUserFile(st);
@@ -83,10 +83,10 @@ void ReadUserFile(EditorState& st) {
 
   shared::UserRecord rec;
   file.ReadRecord(1, rec);
-  if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st);
+  if (rec.data()[0] == 'M' && rec.data()[1] == 'Z') ExecutableFileScreen(st.con);
   file.ReadRecord(st.UserCount, rec);
-  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st, platform::kBadRecordLength);
-  if (length % shared::UserRecord::kSize != 0) FatalError(st, platform::kBadRecordLength);
+  if (!shared::EndsAUserFile(rec.data()[0])) FatalError(st.con, platform::kBadRecordLength);
+  if (length % shared::UserRecord::kSize != 0) FatalError(st.con, platform::kBadRecordLength);
 
   // Many records to a read call: a board of 32,767 users would otherwise
   // cost as many calls at every start.
@@ -122,7 +122,7 @@ void StartEditor(EditorState& st) {
   // account, ends on "Permission denied", not on a screen that sends the
   // sysop to look for it.
   con.Cls();
-  if (!shared::FileExists("CORBIEL.CFG", shared::IfRefused::Throw)) FatalError(st, kNoConfigFile);
+  if (!shared::FileExists("CORBIEL.CFG", shared::IfRefused::Throw)) FatalError(st.con, kNoConfigFile);
   CheckMainDirectory(st);
   LockUserFileFirst(st);
   BackupUserFile(st);
@@ -152,10 +152,10 @@ void StartEditor(EditorState& st) {
 void RunScreens(EditorState& st) {
   // The lists load their names the first time the menu opens, and keep
   // them for the run.
-  ConfLists lists(st);
+  ConfLists lists(st.FileConfCount, st.MsgConfCount);
   for (;;) {
     RecordScreen(st);
-    PrivateConfigMenu(st, lists);
+    PrivateConfigMenu({st.con, st.keyboard, st.userFile, st, st.UserNameTable, st.UserCount, BoardPathsOf(st), lists});
   }
 }
 
@@ -174,9 +174,9 @@ EditorEnd RunToEnd(EditorState& st, void (*run)(EditorState&)) {
       run(st);
     } catch (const platform::RunTimeError& e) {
       end.runTimeError = e.number();
-      FatalError(st, e.number());
+      FatalError(st.con, e.number());
     } catch (const std::bad_alloc&) {
-      FatalError(st, platform::kOutOfMemory);
+      FatalError(st.con, platform::kOutOfMemory);
     } catch (const platform::InputEnded&) {
       // No more keys can come: the session ends as the quit command ends it.
       st.con.Cls();

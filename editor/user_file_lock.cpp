@@ -16,7 +16,7 @@ void HoldUserFile(EditorState& st) {
   // other changed.
   if (st.userFile.TryLock() == platform::LockOutcome::InUse) {
     st.userFile.Close();
-    BoardInUseScreen(st);
+    BoardInUseScreen(st.con);
   }
   // A board that may only be read changes nothing, and takes no lock file
   // that would keep the board's writers out.
@@ -24,7 +24,7 @@ void HoldUserFile(EditorState& st) {
   platform::LockFileAttempt taken = shared::TakeBoardLockFile(BoardPathsOf(st), "corbiel", st.boardLock);
   if (taken.outcome == platform::LockFileTake::HeldByOther) {
     st.userFile.Close();
-    BoardInUseScreen(st, shared::HolderLine(taken.holder));
+    BoardInUseScreen(st.con, shared::HolderLine(taken.holder));
   }
   if (taken.outcome == platform::LockFileTake::TookOver)
     st.con.NoteAfterScreen("corbiel: " + shared::TookOverText(taken.holder) + ".");

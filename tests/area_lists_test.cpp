@@ -25,8 +25,8 @@ struct Loaded : PrivateAreaRig {
   Loaded(const std::vector<testsupport::Conference>& areas, const std::vector<testsupport::Conference>& confs)
       : PrivateAreaRig(kNames, areas, confs) {}
   void Load() {
-    editor::FileAreaList(st, lists, editor::ListStart::LoadOnly);
-    editor::MsgAreaList(st, lists, editor::ListStart::LoadOnly);
+    editor::FileAreaList(list(), editor::ListStart::LoadOnly);
+    editor::MsgAreaList(list(), editor::ListStart::LoadOnly);
   }
 };
 
@@ -61,7 +61,7 @@ TEST(AreaLists, MissingDefinitionFileIsFatal) {
   Loaded r(Conferences(3, {1}), Conferences(3, {1}));
   std::filesystem::remove(r.board.dir.path() / "MWORK/FAREA.DAT");
   try {
-    editor::FileAreaList(r.st, r.lists, editor::ListStart::LoadOnly);
+    editor::FileAreaList(r.list(), editor::ListStart::LoadOnly);
     ADD_FAILURE() << "no fatal error";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -71,14 +71,14 @@ TEST(AreaLists, MissingDefinitionFileIsFatal) {
 TEST(AreaLists, NoPrivateAreaSaysNone) {
   Loaded r(Conferences(4, {}), Conferences(2, {}));
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 3, 1, "The Following is a List of PRIVATE File Areas:", 4, 2));
   EXPECT_TRUE(HasText(r.screen(), 3, 47, "       Does the User Have Access?", 15, 0));
   EXPECT_TRUE(HasText(r.screen(), 8, 38, "None", 31, 0));
   EXPECT_TRUE(r.lists.shown);
   EXPECT_TRUE(r.backend().waits().empty());  // returned at once
 
-  editor::MsgAreaList(r.st, r.lists);
+  editor::MsgAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 3, 1, "The Following is a List of PRIVATE Message Areas:", 4, 2));
   EXPECT_TRUE(HasText(r.screen(), 3, 50, "    Does the User Have Access?", 15, 0));
   EXPECT_TRUE(HasText(r.screen(), 8, 38, "None", 31, 0));
@@ -87,7 +87,7 @@ TEST(AreaLists, NoPrivateAreaSaysNone) {
 TEST(AreaLists, ThreeEntriesAndNoPrompt) {
   Loaded r(Conferences(8, {2, 4, 7}), Conferences(1, {}));
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_EQ(Trimmed(r.screen(), 4), "   2          Area 2");
   EXPECT_TRUE(HasText(r.screen(), 4, 3, " 2 ", 15, 0));
   EXPECT_TRUE(HasText(r.screen(), 5, 15, "Area 4", 15, 0));
@@ -100,7 +100,7 @@ TEST(AreaLists, ThreeEntriesAndNoPrompt) {
 TEST(AreaLists, ExactlyTenAmongFiftyIsOnePage) {
   Loaded r(Conferences(50, {3, 8, 11, 19, 20, 27, 33, 40, 41, 50}), Conferences(1, {}));
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 15, "Area 3", 15, 0));
   EXPECT_TRUE(HasText(r.screen(), 13, 3, " 50 ", 15, 0));
   EXPECT_TRUE(r.backend().waits().empty());
@@ -111,7 +111,7 @@ TEST(AreaLists, TwelvePageOnThenTheLastTwo) {
   Loaded r(Conferences(20, priv), Conferences(1, {}));
   r.Load();
   r.backend().Type(" ");
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
 
   auto keys = KeyScreens(r.backend());
   ASSERT_EQ(keys.size(), 1u);
@@ -132,7 +132,7 @@ TEST(AreaLists, QAtThePromptKeepsThePage) {
   Loaded r(Conferences(12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), Conferences(1, {}));
   r.Load();
   r.backend().Type("q");
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 15, "Area 1", 15, 0));
   EXPECT_TRUE(HasText(r.screen(), 13, 15, "Area 10", 15, 0));
   for (int row = 21; row <= 23; ++row) EXPECT_TRUE(RowBlank(r.screen(), row)) << row;
@@ -153,14 +153,14 @@ TEST(AreaLists, AccessStatesAsShown) {
   r.WriteMwork("M0003.LMR", Bytes({0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));  // 0: No
   r.Load();
 
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 65, "No ", 28, 0));
   EXPECT_TRUE(HasText(r.screen(), 5, 65, "Yes", 14, 0));
   EXPECT_TRUE(HasText(r.screen(), 6, 65, "Unknown", 1, 0));
   EXPECT_TRUE(HasText(r.screen(), 7, 65, "No ", 28, 0));
   EXPECT_EQ(Trimmed(r.screen(), 8), "   5          Area 5");
 
-  editor::MsgAreaList(r.st, r.lists);
+  editor::MsgAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 70, "Yes", 14, 0));
   EXPECT_TRUE(HasText(r.screen(), 5, 70, "No ", 28, 0));
   EXPECT_TRUE(HasText(r.screen(), 6, 70, "No ", 28, 0));
@@ -173,7 +173,7 @@ TEST(AreaLists, NameWithoutNulShowsAllItsBytes) {
   farea.replace(6, 41, std::string(41, 'W'));
   r.WriteMwork("FAREA.DAT", farea);
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 15, std::string(41, 'W'), 15, 0));
   EXPECT_TRUE(r.screen().at(4, 56).ch == ' ');
 }
@@ -191,7 +191,7 @@ TEST(AreaLists, PrivateAreasWithEmptyOrCutNamesAreListed) {
   EXPECT_EQ(r.lists.file.numbers[1], 1);
   EXPECT_EQ(r.lists.file.numbers[2], 3);
   EXPECT_EQ(r.lists.file.numbers[3], 0);
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 4, 3, " 1 ", 15, 0));
   EXPECT_EQ(r.screen().Text(4, 15, 55), std::string(41, ' '));
   EXPECT_TRUE(HasText(r.screen(), 5, 3, " 3 ", 15, 0));
@@ -231,14 +231,14 @@ TEST(AreaLists, TogglesChangeOnlyTheAccessBytes) {
     PrivateAreaRig r(names, Conferences(7, {7}), Conferences(7, {7}));
     std::string file = c.file ? "F0007.USR" : "M0007.LMR";
     r.WriteMwork(file, c.before);
-    editor::FileAreaList(r.st, r.lists, editor::ListStart::LoadOnly);
-    editor::MsgAreaList(r.st, r.lists, editor::ListStart::LoadOnly);
+    editor::FileAreaList(r.list(), editor::ListStart::LoadOnly);
+    editor::MsgAreaList(r.list(), editor::ListStart::LoadOnly);
     r.st.CurrentRecord = c.user;
     r.backend().Type("7\r");
     if (c.file)
-      editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+      editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
     else
-      editor::MsgAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+      editor::MsgAreaList(r.list(), editor::ListStart::ChangeMode);
     EXPECT_EQ(r.ReadMwork(file), c.after);
     EXPECT_TRUE(r.backend().sleeps().empty());  // no refusal, no abort
     // After the toggle the list is drawn again, showing the new state.
@@ -252,7 +252,7 @@ TEST(AreaLists, UnknownIsWrittenBackAndStillShown) {
   r.WriteMwork("F0003.USR", Bytes({2, 0}));
   r.Load();
   r.backend().Type("3\r");
-  editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+  editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0003.USR"), Bytes({2, 0}));
   EXPECT_TRUE(HasText(r.screen(), 4, 65, "Unknown", 1, 0));
 }
@@ -262,7 +262,7 @@ TEST(AreaLists, DialogDrawsItsPromptAndToggles007) {
   r.WriteMwork("F0007.USR", Bytes({0, 0}));
   r.Load();
   r.backend().Type("007\r");
-  editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+  editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({1, 0}));
 
   auto keys = KeyScreens(r.backend());
@@ -296,7 +296,7 @@ TEST(AreaLists, DialogRefusals) {
     r.WriteMwork("F0002.USR", Bytes({0, 0}));
     r.Load();
     r.backend().Type(std::string(c.typed) + "\r");
-    editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+    editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
     EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({0, 0}));
     EXPECT_EQ(r.ReadMwork("F0002.USR"), Bytes({0, 0}));
     auto sleeps = r.backend().sleeps();
@@ -321,7 +321,7 @@ TEST(AreaLists, EmptyDialogAborts) {
   r.WriteMwork("F0007.USR", Bytes({0, 0}));
   r.Load();
   r.backend().Type("\r");
-  editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+  editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
   EXPECT_EQ(r.ReadMwork("F0007.USR"), Bytes({0, 0}));
   auto sleeps = r.backend().sleeps();
   ASSERT_EQ(sleeps.size(), 1u);
@@ -335,7 +335,7 @@ TEST(AreaLists, ChoosingAreaWithoutAccessFileIsFatal) {
   r.Load();
   r.backend().Type("7\r");
   try {
-    editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+    editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
     ADD_FAILURE() << "no fatal error";
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -351,7 +351,7 @@ TEST(AreaLists, ToggleFromPageTwoRestartsAtPageOne) {
   r.Load();
   // Page 1, any key, page 2, E there, the dialog, then page 1 and Q.
   r.backend().Type(" e12\rq");
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_EQ(r.ReadMwork("F0012.USR"), Bytes({1, 0}));
   EXPECT_EQ(r.backend().pendingKeys(), 0u);
 
@@ -398,9 +398,9 @@ TEST(AreaLists, ARowDrawnAgainAfterItsToggleShowsTheNewState) {
     r.Load();
     r.backend().Type(c.keys);
     if (c.file)
-      editor::FileAreaList(r.st, r.lists);
+      editor::FileAreaList(r.list());
     else
-      editor::MsgAreaList(r.st, r.lists);
+      editor::MsgAreaList(r.list());
     EXPECT_EQ(r.backend().pendingKeys(), 0u);
     EXPECT_TRUE(HasText(r.screen(), c.row, 15, "Area " + std::to_string(c.conf), 15, 0));
     EXPECT_TRUE(HasText(r.screen(), c.row, c.file ? 65 : 70, c.shown, c.colour, 0));
@@ -413,12 +413,12 @@ TEST(AreaLists, AListOpenedAgainReadsTheAccessAgain) {
   Loaded r(Conferences(3, {1, 3}), Conferences(1, {}));
   r.WriteMwork("F0003.USR", Bytes({0, 0}));
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 5, 65, "No ", 28, 0));
   EXPECT_EQ(r.screen().Text(4, 65, 71), std::string(7, ' '));  // no access file
   r.WriteMwork("F0003.USR", Bytes({1, 0}));
   r.WriteMwork("F0001.USR", Bytes({2, 0}));
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_TRUE(HasText(r.screen(), 5, 65, "Yes", 14, 0));
   EXPECT_TRUE(HasText(r.screen(), 4, 65, "Unknown", 1, 0));
 }
@@ -427,11 +427,11 @@ TEST(AreaLists, ConferenceAboveFourDigitsHasNoAccessColumn) {
   // 10,001 file areas; only the last is private and has no access file name.
   Loaded r(Conferences(10001, {10001}), Conferences(1, {}));
   r.Load();
-  editor::FileAreaList(r.st, r.lists);
+  editor::FileAreaList(r.list());
   EXPECT_EQ(Trimmed(r.screen(), 4), "   10001      Area 10001");
 
   r.backend().Type("10001\r");
-  editor::FileAreaList(r.st, r.lists, editor::ListStart::ChangeMode);
+  editor::FileAreaList(r.list(), editor::ListStart::ChangeMode);
   auto sleeps = r.backend().sleeps();
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_TRUE(HasText(sleeps[0].screen, 21, 1, "You cannot enter", 14, 0));
@@ -441,11 +441,11 @@ TEST(AreaLists, ConferenceAboveFourDigitsHasNoAccessColumn) {
 TEST(AreaLists, CheckChoiceAgainstEachKind) {
   Loaded r(Conferences(9, {4}), Conferences(9, {6}));
   r.Load();
-  EXPECT_TRUE(editor::CheckFileConfChoice(r.st, r.lists, "4"));
-  EXPECT_TRUE(editor::CheckFileConfChoice(r.st, r.lists, " 04"));
-  EXPECT_FALSE(editor::CheckFileConfChoice(r.st, r.lists, "6"));
-  EXPECT_TRUE(editor::CheckMsgConfChoice(r.st, r.lists, "6"));
-  EXPECT_FALSE(editor::CheckMsgConfChoice(r.st, r.lists, "4"));
+  EXPECT_TRUE(editor::CheckFileConfChoice(r.list(), "4"));
+  EXPECT_TRUE(editor::CheckFileConfChoice(r.list(), " 04"));
+  EXPECT_FALSE(editor::CheckFileConfChoice(r.list(), "6"));
+  EXPECT_TRUE(editor::CheckMsgConfChoice(r.list(), "6"));
+  EXPECT_FALSE(editor::CheckMsgConfChoice(r.list(), "4"));
 }
 
 }  // namespace

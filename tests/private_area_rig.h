@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/area_lists.h"
+#include "editor/private_menu.h"
 #include "editor/editor_state.h"
 #include "shared/board_paths.h"
 #include "support/board_fixture.h"
@@ -49,11 +50,17 @@ struct PrivateAreaRig {
     for (const auto& n : names) st.UserNameTable.push_back(n);
     st.FileConfCount = static_cast<int16_t>(areas.size());
     st.MsgConfCount = static_cast<int16_t>(confs.size());
-    lists = editor::ConfLists(st);
+    lists = editor::ConfLists(st.FileConfCount, st.MsgConfCount);
     st.userFile = shared::UserFile(board.userFile());
   }
 
   shared::BoardPaths paths() const { return shared::BoardPaths(board.mainDir()); }
+  // The menu and the lists on the state above, as the editor hands them.
+  editor::MenuState menu() { return {st.con, st.keyboard, st.userFile, st, st.UserNameTable, st.UserCount, paths(), lists}; }
+  editor::ListState list() {
+    mainPaths = paths();
+    return {st.con, st.keyboard, st.userFile, mainPaths, st.CurrentRecord, lists};
+  }
   void WriteMwork(const std::string& name, const std::string& bytes) { board.dir.Write("MWORK/" + name, bytes); }
   std::string ReadMwork(const std::string& name) { return board.dir.Read("MWORK/" + name); }
   const platform::Screen& screen() { return rig.con.screen(); }
@@ -63,7 +70,8 @@ struct PrivateAreaRig {
   Board board;
   editor::EditorState st;
   // As the menu's owner makes them, from the counts above.
-  editor::ConfLists lists{editor::EditorTables{}};
+  editor::ConfLists lists{0, 0};
+  shared::BoardPaths mainPaths{""};
 };
 
 // The screens of the program's waits, of one kind, in order.

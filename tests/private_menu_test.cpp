@@ -24,7 +24,7 @@ struct Menu : PrivateAreaRig {
   // Runs the menu on the keys; they must end with "{".
   void Run(const std::string& keys) {
     backend().Type(keys);
-    editor::PrivateConfigMenu(st, lists);
+    editor::PrivateConfigMenu(menu());
     EXPECT_EQ(backend().pendingKeys(), 0u);
   }
   std::vector<platform::Screen> Keys() { return testsupport::ScreensAt(backend(), ScriptedBackend::Wait::Key); }
@@ -281,7 +281,7 @@ TEST(PrivateMenu, QuitAndEscapeEndTheProgram) {
     Menu m;
     m.backend().Type(key);
     try {
-      editor::PrivateConfigMenu(m.st, m.lists);
+      editor::PrivateConfigMenu(m.menu());
       ADD_FAILURE() << "the menu returned";
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 0);

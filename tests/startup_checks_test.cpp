@@ -136,13 +136,12 @@ TEST(FatalScreens, EachNumberDrawsItsScreenAndExitsWithOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE("fatal error " + std::to_string(c.number));
     testsupport::ConsoleRig rig;
-    editor::EditorState st(rig.con);
     // An editor may have left a coloured background and text behind.
     rig.con.Color(14, 1);
     rig.con.Locate(20, 1);
     rig.con.Print("left over from an editor");
     try {
-      editor::FatalError(st, c.number);
+      editor::FatalError(rig.con, c.number);
       ADD_FAILURE() << "FatalError returned";
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 1);
@@ -153,17 +152,16 @@ TEST(FatalScreens, EachNumberDrawsItsScreenAndExitsWithOne) {
 }
 
 TEST(FatalScreens, StartUpsOwnScreensEndWithStatusOne) {
-  const std::vector<std::pair<std::function<void(editor::EditorState&)>, ScreenLayout>> cases = {
+  const std::vector<std::pair<std::function<void(platform::Console&)>, ScreenLayout>> cases = {
       {editor::PathErrorScreen, kPathError},
       {editor::ExecutableFileScreen, kExecutable},
   };
   for (const auto& [draw, layout] : cases) {
     testsupport::ConsoleRig rig;
-    editor::EditorState st(rig.con);
     rig.con.Color(7, 4);
     rig.con.Cls();
     try {
-      draw(st);
+      draw(rig.con);
       ADD_FAILURE() << "screen returned";
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 1);

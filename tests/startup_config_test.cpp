@@ -102,7 +102,7 @@ TEST(StartUpTables, CountsAndProtocolValuesFromTheBoard) {
     EXPECT_EQ(st.CommandLine, "NOPROTO");
     EXPECT_EQ(st.FileConfCount, c.fileCount) << c.fileAreaBytes;
     EXPECT_EQ(st.MsgConfCount, c.msgCount) << c.msgConfBytes;
-    const editor::ConfLists lists(st);
+    const editor::ConfLists lists(st.FileConfCount, st.MsgConfCount);
     EXPECT_EQ(lists.file.numbers.size(), static_cast<size_t>(c.fileCount) + 1);
     EXPECT_EQ(lists.msg.numbers.size(), static_cast<size_t>(c.msgCount) + 1);
     EXPECT_EQ(st.UserFilePath, board.userFile());
