@@ -19,6 +19,7 @@
 #include "fixer/vaskel.h"
 #include "platform/errors.h"
 #include "platform/scripted_backend.h"
+#include "shared/user_file.h"
 #include "shared/user_record.h"
 #include "tools/board_builder/board_builder.h"
 
@@ -89,22 +90,60 @@ void BM_NextRecordRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_NextRecordRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A field's change through the whole record screen: "S", a level, Enter,
+// to the next key wait. Argument 1 journals it; argument 0 runs on a board
+// whose journal cannot be used (a directory stands at its name), which the
+// editor works on as it worked before it kept a journal.
+void BM_FieldChange(benchmark::State& state) {
+  const fs::path journal = TheBoard().mwork() / "CORBIEL.JNL";
+  fs::remove_all(journal);
+  if (state.range(0) == 0) fs::create_directory(journal);
+  int16_t level = 0;
+  {
+    EditorSession session;
+    for (auto _ : state) {
+      level = level == 250 ? 10 : 250;
+      session.Press("S" + std::to_string(level) + "\r");
+    }
+  }
+  shared::UserFile users((TheBoard().mwork() / "USERS.DAT").string());
+  shared::UserRecord rec;
+  users.ReadRecord(1, rec);
+  if (rec.Get(shared::fields::SecurityLevel) != level) state.SkipWithError("the level was not written");
+  fs::remove_all(journal);
+}
+BENCHMARK(BM_FieldChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+
 void BM_CatUserFile(benchmark::State& state) { CatLoop(state, InMwork({"USERS.DAT"})); }
 BENCHMARK(BM_CatUserFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A rename rewrites the whole index (32,767 entries) and the record, each
-// flushed to the device; the argument is the record renamed.
+// flushed to the device; the first argument is the record renamed, the
+// second as for BM_FieldChange: 1 journals it, 0 runs without a journal.
 void BM_Rename(benchmark::State& state) {
-  EditorSession session;
-  if (state.range(0) != 1) session.Press("R" + std::to_string(state.range(0)) + "\r");
-  bool flip = false;
-  for (auto _ : state) {
-    session.Press(flip ? "NZyx Bench Two\r" : "NZyx Bench One\r");
-    flip = !flip;
+  const fs::path journal = TheBoard().mwork() / "CORBIEL.JNL";
+  fs::remove_all(journal);
+  if (state.range(1) == 0) fs::create_directory(journal);
+  {
+    EditorSession session;
+    if (state.range(0) != 1) session.Press("R" + std::to_string(state.range(0)) + "\r");
+    bool flip = false;
+    for (auto _ : state) {
+      session.Press(flip ? "NZyx Bench Two\r" : "NZyx Bench One\r");
+      flip = !flip;
+    }
+    if (!OnScreen(session.screen(), flip ? "Zyx Bench One" : "Zyx Bench Two"))
+      state.SkipWithError("the rename did not happen");
   }
-  if (!OnScreen(session.screen(), flip ? "Zyx Bench One" : "Zyx Bench Two")) state.SkipWithError("the rename did not happen");
+  fs::remove_all(journal);
 }
-BENCHMARK(BM_Rename)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(kUsers);
+BENCHMARK(BM_Rename)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({kUsers, 0})
+    ->Args({kUsers, 1});
 
 void BM_CatUserIndex(benchmark::State& state) { CatLoop(state, InMwork({"USERS.IDX"})); }
 BENCHMARK(BM_CatUserIndex)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,8 @@
 // What the journal costs on the largest board (32,767 users): a field's
 // write and a rename with and without their entry (argument 1: journaled),
-// and history of a full journal beside a plain read of the same file.
+// and history of a full journal beside a plain read of the same file; then
+// boardusers' history and undo of that journal as whole processes, each
+// beside cat of the journal into /dev/null in the same iteration.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "admin/commands.h"
+#include "floor_timing.h"
 #include "users_board.h"
 #include "platform/byte_file.h"
 #include "shared/journal.h"
@@ -116,5 +119,30 @@ void BM_ReadAFullJournal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAFullJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// boardusers with args on the board of a full journal, the whole process
+// beside cat of the journal. Undo of the last entry journals itself, so the
+// next iteration's undo takes back the undo: the journal stays full.
+void BM_JournalCommand(benchmark::State& state, std::vector<std::string> args) {
+  BigBoard board;
+  FillJournal(board);
+  const std::string journal = (board.dir / "MWORK" / "CORBIEL.JNL").string();
+  std::vector<std::string> argv{(bigboard::BuildDir() / "boardusers").string(), "--board", board.dir.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto program = [&] { return bigboard::RunSpawned(argv, board.dir).status == 0; };
+  auto cat = [&] { return bigboard::RunSpawned({"cat", journal}, board.dir).status == 0; };
+  const char* failed = "boardusers failed on the full journal";
+  if (!program()) state.SkipWithError(failed);
+  bigboard::TimeBesideFloor(state, program, cat, failed, "cat of the journal failed");
+}
+BENCHMARK_CAPTURE(BM_JournalCommand, History, std::vector<std::string>{"history"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_JournalCommand, HistoryJson, std::vector<std::string>{"history", "--format", "json"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_JournalCommand, UndoLast, std::vector<std::string>{"undo", "--last", "1"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
