@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,27 +122,38 @@ void BM_ReadAFullJournal(benchmark::State& state) {
 BENCHMARK(BM_ReadAFullJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // boardusers with args on the board of a full journal, the whole process
-// beside cat of the journal. Undo of the last entry journals itself, so the
-// next iteration's undo takes back the undo: the journal stays full.
-void BM_JournalCommand(benchmark::State& state, std::vector<std::string> args) {
+// beside cat of the journal. The journal's made-up entries change bytes
+// the board does not hold, so an undo is given a real change to take back:
+// before each of its iterations (untimed), a set of one user's level.
+void BM_JournalCommand(benchmark::State& state, std::vector<std::string> args, bool setBefore) {
   BigBoard board;
   FillJournal(board);
   const std::string journal = (board.dir / "MWORK" / "CORBIEL.JNL").string();
-  std::vector<std::string> argv{(bigboard::BuildDir() / "boardusers").string(), "--board", board.dir.string()};
+  const std::vector<std::string> command{(bigboard::BuildDir() / "boardusers").string(), "--board", board.dir.string()};
+  int level = 0;
+  auto set = [&] {
+    std::vector<std::string> argv = command;
+    level = level == 77 ? 78 : 77;
+    argv.insert(argv.end(), {"set", std::to_string(kChanged), "security_level=" + std::to_string(level)});
+    if (bigboard::RunSpawned(argv, board.dir).status != 0) state.SkipWithError("the set before the undo failed");
+  };
+  std::vector<std::string> argv = command;
   argv.insert(argv.end(), args.begin(), args.end());
   auto program = [&] { return bigboard::RunSpawned(argv, board.dir).status == 0; };
   auto cat = [&] { return bigboard::RunSpawned({"cat", journal}, board.dir).status == 0; };
   const char* failed = "boardusers failed on the full journal";
+  if (setBefore) set();
   if (!program()) state.SkipWithError(failed);
-  bigboard::TimeBesideFloor(state, program, cat, failed, "cat of the journal failed");
+  bigboard::TimeBesideFloor(state, program, cat, failed, "cat of the journal failed",
+                            setBefore ? std::function<void()>(set) : std::function<void()>());
 }
-BENCHMARK_CAPTURE(BM_JournalCommand, History, std::vector<std::string>{"history"})
+BENCHMARK_CAPTURE(BM_JournalCommand, History, std::vector<std::string>{"history"}, false)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_JournalCommand, HistoryJson, std::vector<std::string>{"history", "--format", "json"})
+BENCHMARK_CAPTURE(BM_JournalCommand, HistoryJson, std::vector<std::string>{"history", "--format", "json"}, false)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_JournalCommand, UndoLast, std::vector<std::string>{"undo", "--last", "1"})
+BENCHMARK_CAPTURE(BM_JournalCommand, UndoLast, std::vector<std::string>{"undo", "--last", "1"}, true)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
