@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -293,18 +295,33 @@ TEST(ShareBoard, KilledRenameLeavesWholeIndexAndLockToTakeOver) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Boardusers(b, 0, "set 1 'name=Warm Up'").status, 0);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  // A kill may land while a sanitizer build's leak check runs at the
+  // program's end; the check then writes a report that it could not
+  // finish, which fails the suite. A run killed on purpose is not checked
+  // for leaks (the run that follows it is). Made before the fork: the
+  // child only execs.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck =
+      "ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + (sanitizer != nullptr ? ":" : "") +
+      "detect_leaks=0";
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).substr(0, 13) != "ASAN_OPTIONS=") env.push_back(*e);
+  env.push_back(const_cast<char*>(noLeakCheck.c_str()));
+  env.push_back(nullptr);
   int killedMidway = 0;
   for (int k = 0; k < 50; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     const std::string before = b.Read(boardbuilder::kIndexFile);
     const std::string name = "Killed " + std::to_string(k);
+    const std::string board = b.main(0), nameArg = "name=" + name;
+    const char* const argv[] = {BOARDUSERS_PATH, "--board", board.c_str(), "set", "1", nameArg.c_str(), nullptr};
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
-      ::execl(BOARDUSERS_PATH, BOARDUSERS_PATH, "--board", b.main(0).c_str(), "set", "1", ("name=" + name).c_str(),
-              static_cast<char*>(nullptr));
+      ::execve(BOARDUSERS_PATH, const_cast<char* const*>(argv), env.data());
       _exit(127);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (whole.count() + 1)));
