@@ -131,8 +131,13 @@ e2e_wait_exit() {
   cat "$E2E_TMP/status"
 }
 
+# Stops the test's server. tmux leaves its socket behind when told to stop,
+# and every program a test starts has a server of its own: the sockets go
+# too, or each run of the suite would leave hundreds in tmux's directory.
 e2e_kill() {
-  [ -n "${E2E_SOCKET:-}" ] && e2e_tmux kill-server >/dev/null 2>&1 || true
+  [ -n "${E2E_SOCKET:-}" ] || return 0
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
 }
 
 # Stops the test with a message and the screen as it stands.
