@@ -90,14 +90,23 @@ void BM_NextRecordRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_NextRecordRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The big board with a fresh journal, or with a directory at the journal's
+// name, which the editor works beside as it worked before it kept one;
+// neither is left behind.
+struct JournalOrNot {
+  explicit JournalOrNot(bool journaled) {
+    fs::remove_all(path);
+    if (!journaled) fs::create_directory(path);
+  }
+  ~JournalOrNot() { fs::remove_all(path); }
+  const fs::path path = TheBoard().mwork() / "CORBIEL.JNL";
+};
+
 // A field's change through the whole record screen: "S", a level, Enter,
-// to the next key wait. Argument 1 journals it; argument 0 runs on a board
-// whose journal cannot be used (a directory stands at its name), which the
-// editor works on as it worked before it kept a journal.
+// to the next key wait. Argument 1 journals it; argument 0 runs without a
+// journal (JournalOrNot).
 void BM_FieldChange(benchmark::State& state) {
-  const fs::path journal = TheBoard().mwork() / "CORBIEL.JNL";
-  fs::remove_all(journal);
-  if (state.range(0) == 0) fs::create_directory(journal);
+  const JournalOrNot journal(state.range(0) != 0);
   int16_t level = 0;
   {
     EditorSession session;
@@ -110,7 +119,6 @@ void BM_FieldChange(benchmark::State& state) {
   shared::UserRecord rec;
   users.ReadRecord(1, rec);
   if (rec.Get(shared::fields::SecurityLevel) != level) state.SkipWithError("the level was not written");
-  fs::remove_all(journal);
 }
 BENCHMARK(BM_FieldChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
 
@@ -121,9 +129,7 @@ BENCHMARK(BM_CatUserFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 // flushed to the device; the first argument is the record renamed, the
 // second as for BM_FieldChange: 1 journals it, 0 runs without a journal.
 void BM_Rename(benchmark::State& state) {
-  const fs::path journal = TheBoard().mwork() / "CORBIEL.JNL";
-  fs::remove_all(journal);
-  if (state.range(1) == 0) fs::create_directory(journal);
+  const JournalOrNot journal(state.range(1) != 0);
   {
     EditorSession session;
     if (state.range(0) != 1) session.Press("R" + std::to_string(state.range(0)) + "\r");
@@ -135,7 +141,6 @@ void BM_Rename(benchmark::State& state) {
     if (!OnScreen(session.screen(), flip ? "Zyx Bench One" : "Zyx Bench Two"))
       state.SkipWithError("the rename did not happen");
   }
-  fs::remove_all(journal);
 }
 BENCHMARK(BM_Rename)
     ->Unit(benchmark::kMillisecond)

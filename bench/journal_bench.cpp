@@ -35,12 +35,21 @@ struct BigBoard {
   shared::BoardFiles files() const { return shared::BoardFiles(shared::BoardPaths(dir.string()), users()); }
 };
 
+// The board's user file, with its journal in use when journaled.
+struct Writer {
+  Writer(const BigBoard& board, bool journaled)
+      : file(board.users()), journal(shared::Journal::Open(board.files(), "bench", shared::ChangeKind::Field, {})) {
+    if (journaled) inUse.emplace(journal);
+  }
+  shared::UserFile file;
+  shared::Journal journal;
+  std::optional<shared::JournalInUse> inUse;
+};
+
 void BM_FieldWrite(benchmark::State& state) {
   BigBoard board;
-  shared::UserFile file(board.users());
-  shared::Journal journal = shared::Journal::Open(board.files(), "bench", shared::ChangeKind::Field, {});
-  std::optional<shared::JournalInUse> inUse;
-  if (state.range(0)) inUse.emplace(journal);
+  Writer w(board, state.range(0) != 0);
+  shared::UserFile& file = w.file;
   shared::UserRecord rec;
   file.ReadRecord(kChanged, rec);
   int16_t level = 10;
@@ -53,10 +62,8 @@ BENCHMARK(BM_FieldWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_Rename(benchmark::State& state) {
   BigBoard board;
-  shared::UserFile file(board.users());
-  shared::Journal journal = shared::Journal::Open(board.files(), "bench", shared::ChangeKind::Field, {});
-  std::optional<shared::JournalInUse> inUse;
-  if (state.range(0)) inUse.emplace(journal);
+  Writer w(board, state.range(0) != 0);
+  shared::UserFile& file = w.file;
   const std::string mwork = (board.dir / "MWORK").string();
   shared::UserRecord rec;
   file.ReadRecord(kChanged, rec);
