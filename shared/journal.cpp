@@ -18,9 +18,6 @@ namespace {
 
 Journal* active = nullptr;
 
-// Past this many ranges a file is read whole once rather than a read a
-// range: a pass's thousands of two-byte ranges.
-constexpr size_t kRangesReadOneByOne = 64;
 
 std::string Padded(std::string bytes, size_t size) {
   // A record past the end of a file reads as zeros, as the file layer

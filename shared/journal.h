@@ -5,6 +5,7 @@
 // and the files show by their bytes how far it came. The name is an 8.3
 // name among none of the board's own files. The board lock of the writer
 // covers the journal too: nothing else writes it meanwhile.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ enum class Reach {
   Partly,   // some of each (a pass or a rename that a crash cut short)
   Changed,  // some range holds neither: changed since
 };
+
+// Past this many ranges a file is read whole once rather than a read a
+// range: a pass's thousands of two-byte ranges.
+inline constexpr size_t kRangesReadOneByOne = 64;
 
 // Where the files of a board's entries are, and how to read them now.
 class BoardFiles {

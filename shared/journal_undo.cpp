@@ -25,7 +25,10 @@ struct Planned {
   std::vector<Action> actions;
 };
 
-// The board's files as the undos planned so far leave them.
+// The board's files as the undos planned so far leave them. A file is read
+// range by range, the planned writes laid over what it holds, until a
+// change of many ranges (a pass) or a whole-file change asks for it whole:
+// from then on its bytes are kept, with the writes made into them.
 class PendingFiles {
  public:
   explicit PendingFiles(const BoardFiles& board) : board_(board) {}
@@ -40,17 +43,17 @@ class PendingFiles {
     }
     std::string now = board_.ReadNow(c, offset, size);
     if (it == files_.end()) return now;
-    for (const auto& [at, bytes] : it->second.writes) {
-      const int64_t from = std::max(at, offset);
-      const int64_t to = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(size));
-      for (int64_t k = from; k < to; ++k) now[static_cast<size_t>(k - offset)] = bytes[static_cast<size_t>(k - at)];
-    }
+    for (const auto& [at, bytes] : it->second.writes) Overlay(now, offset, at, bytes);
     return now;
   }
-  std::string ReadWhole(const FileChange& c) const {
-    auto it = files_.find(board_.PathOf(c));
-    if (it != files_.end() && it->second.whole) return *it->second.whole;
-    return board_.ReadWholeNow(c);
+  const std::string& ReadWhole(const FileChange& c) {
+    File& f = files_[board_.PathOf(c)];
+    if (!f.whole) {
+      f.whole = board_.ReadWholeNow(c);
+      for (const auto& [at, bytes] : f.writes) WriteInto(*f.whole, at, bytes);
+      f.writes.clear();
+    }
+    return *f.whole;
   }
   int64_t Length(const FileChange& c) const {
     auto it = files_.find(board_.PathOf(c));
@@ -59,17 +62,37 @@ class PendingFiles {
     return file.isOpen() ? file.Length() : 0;
   }
   void Write(const FileChange& c, int64_t offset, std::string bytes) {
-    files_[board_.PathOf(c)].writes.emplace_back(offset, std::move(bytes));
+    File& f = files_[board_.PathOf(c)];
+    if (f.whole)
+      WriteInto(*f.whole, offset, bytes);
+    else
+      f.writes.emplace_back(offset, std::move(bytes));
   }
   void CutTo(const FileChange& c, int64_t length) { files_[board_.PathOf(c)].length = length; }
-  void SetWhole(const FileChange& c, std::string bytes) { files_[board_.PathOf(c)].whole = std::move(bytes); }
+  void SetWhole(const FileChange& c, std::string bytes) {
+    File& f = files_[board_.PathOf(c)];
+    f.whole = std::move(bytes);
+    f.writes.clear();
+  }
 
  private:
   struct File {
     std::optional<std::string> whole;
-    std::vector<std::pair<int64_t, std::string>> writes;
+    std::vector<std::pair<int64_t, std::string>> writes;  // while not whole
     std::optional<int64_t> length;
   };
+  // The part of bytes written at `at` that falls in `now`, read at offset.
+  static void Overlay(std::string& now, int64_t offset, int64_t at, const std::string& bytes) {
+    const int64_t from = std::max(at, offset);
+    const int64_t to = std::min(at + static_cast<int64_t>(bytes.size()), offset + static_cast<int64_t>(now.size()));
+    for (int64_t k = from; k < to; ++k) now[static_cast<size_t>(k - offset)] = bytes[static_cast<size_t>(k - at)];
+  }
+  // A write past the end reaches there over zeros, as the file layer's does.
+  static void WriteInto(std::string& all, int64_t at, const std::string& bytes) {
+    const size_t end = static_cast<size_t>(at) + bytes.size();
+    if (all.size() < end) all.resize(end, '\0');
+    all.replace(static_cast<size_t>(at), bytes.size(), bytes);
+  }
   const BoardFiles& board_;
   std::map<std::string, File> files_;
 };
@@ -127,6 +150,8 @@ std::optional<UndoRefusal> Plan(const JournalEntry& e, PendingFiles& pending, co
     back.width = c.width;
     back.lengthBefore = pending.Length(c);
     back.lengthAfter = back.lengthBefore;
+    // A pass's thousands of ranges are read from the file read once.
+    if (c.ranges.size() > kRangesReadOneByOne) pending.ReadWhole(c);
     for (const ByteRange& r : c.ranges) {
       const std::string now = pending.Read(c, r.offset, r.after.size());
       if (now == r.before) continue;  // that part of the change never reached the file
