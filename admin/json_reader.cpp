@@ -1,5 +1,9 @@
 #include "admin/json_reader.h"
 
+#include <cstdint>
+
+#include "platform/cp437.h"
+
 namespace boardusers {
 
 const JsonValue* JsonValue::Member(std::string_view name) const {
@@ -38,23 +42,6 @@ class Parser {
     if (in_.substr(at_, w.size()) != w) return Fail("an unknown word");
     at_ += w.size();
     return true;
-  }
-  static void Utf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | c >> 18);
-      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
   bool Hex4(uint32_t& c) {
     if (in_.size() - at_ < 4) return Fail("a short \\u escape");
@@ -99,7 +86,8 @@ class Parser {
           } else if (c >= 0xD800 && c < 0xE000) {
             return Fail("a lone surrogate");
           }
-          Utf8(c, out);
+          char bytes[4];
+          out.append(bytes, platform::EncodeUtf8(static_cast<char32_t>(c), bytes));
           break;
         }
         default: return Fail("an unknown escape");
@@ -118,9 +106,13 @@ class Parser {
     }
     const size_t first = at_;
     uint64_t n = 0;
+    // Refused before the digit that would take it past what a field can
+    // hold: a number that wrapped round would be written as another.
+    constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX);
     while (at_ < in_.size() && in_[at_] >= '0' && in_[at_] <= '9') {
-      if (n > (uint64_t{1} << 62)) return Fail("a number too large");
-      n = n * 10 + static_cast<uint64_t>(in_[at_++] - '0');
+      const auto digit = static_cast<uint64_t>(in_[at_++] - '0');
+      if (n > (kLargest - digit) / 10) return Fail("a number too large");
+      n = n * 10 + digit;
     }
     if (at_ == first) return Fail("a number without digits");
     if (at_ < in_.size() && (in_[at_] == '.' || in_[at_] == 'e' || in_[at_] == 'E')) return Fail("a number that is not whole");

@@ -3,7 +3,6 @@
 // Numbers are whole numbers (the export writes no other); a text is UTF-8.
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
