@@ -124,7 +124,7 @@ int RunRestore(const Board& board, const Args& args, std::ostream& out, std::ost
     }
     std::vector<bool> chosen(static_cast<size_t>(count) + 1, options->operands.size() == 1);
     for (size_t k = 1; k < options->operands.size(); ++k) {
-      auto record = ChooseFirstUser(users, board.userFile, options->operands[k], err);
+      auto record = ChooseOneUser(users, board.userFile, options->operands[k], err);
       if (!record) return kExitRefused;
       chosen[static_cast<size_t>(*record)] = true;
     }

@@ -62,7 +62,7 @@ int RunUndo(const Board& board, const Args& args, std::ostream& out, std::ostrea
     if (last) {
       std::optional<int64_t> record;
       if (!options->operands.empty()) {
-        record = ChooseFirstUser(users, board.userFile, options->operands[0], err);
+        record = ChooseOneUser(users, board.userFile, options->operands[0], err);
         if (!record) return kExitRefused;
       }
       for (auto it = read->entries.rbegin(); it != read->entries.rend() && chosen.size() < *lastCount; ++it)

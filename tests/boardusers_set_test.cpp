@@ -373,6 +373,36 @@ TEST(BoardusersSet, ASharedNameIsRefusedListingItsRecords) {
   EXPECT_EQ(Set(b.board, {"bob ray", "security_level=9"}).status, boardusers::kExitOk);
 }
 
+// undo and restore write too: a name that several records hold is refused
+// as set refuses it, and nothing is written.
+TEST(BoardusersSet, UndoAndRestoreRefuseASharedNameToo) {
+  SmallBoard b;  // John Smith at records 4 and 5
+  ASSERT_EQ(Set(b.board, {"4", "security_level=9"}).status, boardusers::kExitOk);
+  ASSERT_EQ(Set(b.board, {"5", "security_level=8"}).status, boardusers::kExitOk);
+  Outcome exported = boardusers_test::RunCommand(boardusers::RunExport, b.board);
+  ASSERT_EQ(exported.status, boardusers::kExitOk) << exported.err;
+  b.dir.Write("EXPORT.JSN", exported.out);
+  const std::string exportPath = b.dir.str() + "/EXPORT.JSN";
+  const std::string users = b.Users(), index = b.Index();
+  const std::string refusal =
+      "boardusers: " + b.usersPath() + ": records 4 and 5 hold the name \"John Smith\"; name the one to change by its "
+      "record number\n";
+  Outcome undo = boardusers_test::RunCommand(boardusers::RunUndo, b.board, {"--last", "1", "john smith"});
+  EXPECT_EQ(undo.status, boardusers::kExitRefused);
+  EXPECT_EQ(undo.err, refusal);
+  Outcome restore = boardusers_test::RunCommand(boardusers::RunRestore, b.board, {exportPath, "john smith"});
+  EXPECT_EQ(restore.status, boardusers::kExitRefused);
+  EXPECT_EQ(restore.err, refusal);
+  EXPECT_EQ(b.Users(), users);
+  EXPECT_EQ(b.Index(), index);
+  // By its number, the one meant.
+  Outcome byNumber = boardusers_test::RunCommand(boardusers::RunUndo, b.board, {"--last", "1", "4"});
+  EXPECT_EQ(byNumber.status, boardusers::kExitOk) << byNumber.err;
+  shared::UserRecord rec;
+  shared::UserFile(b.usersPath()).ReadRecord(4, rec);
+  EXPECT_NE(rec.Get(f::SecurityLevel), 9);
+}
+
 TEST(BoardusersSet, ABoardInUseOrReadOnlyKeepsItsFiles) {
   {
     SmallBoard b;
