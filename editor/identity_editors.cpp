@@ -47,7 +47,9 @@ ScreenAfter RenameUser(EditorState& st, const std::string& answer) {
   shared::ClearLine(st.con, 21);
   if (st.CurrentRecord >= 1 && static_cast<size_t>(st.CurrentRecord) < st.UserNameTable.size())
     st.UserNameTable.Set(st.CurrentRecord, name);
-  return StoreTyped(st, shared::DescriptionOf(f::Name), answer);
+  st.record = renamed;
+  WriteCurrentRecord(st);
+  return ScreenAfter::Redraw;
 }
 
 bool ShowAddressForm(EditorState& st) {

@@ -18,17 +18,6 @@ bool NameAllowedFor(const TypedAnswer& a) {
   return !a.lastRecord || EndsAUserFile(static_cast<uint8_t>(NAMECAS2(a.text)[0]));
 }
 
-}  // namespace
-
-TypedAnswer AnswerFor(std::string_view text, bool lastRecord) {
-  return {text, NumericValue(text), lastRecord};
-}
-
-bool TypableIn(int filter, unsigned char c) {
-  if (filter == kFilterWholeNumber) return (c >= '0' && c <= '9') || c == '-';
-  return c >= 32 && c <= 125;
-}
-
 // A value that is no number at all fails every comparison of its range.
 bool Passes(const FieldCheck& check, const TypedAnswer& a) {
   const auto least = static_cast<double>(check.least), most = static_cast<double>(check.most);
@@ -44,6 +33,17 @@ bool Passes(const FieldCheck& check, const TypedAnswer& a) {
     case Rule::LengthAtLeast: return a.text.size() >= static_cast<size_t>(check.least);
   }
   return false;
+}
+
+}  // namespace
+
+TypedAnswer AnswerFor(std::string_view text, bool lastRecord) {
+  return {text, NumericValue(text), lastRecord};
+}
+
+bool TypableIn(int filter, unsigned char c) {
+  if (filter == kFilterWholeNumber) return (c >= '0' && c <= '9') || c == '-';
+  return c >= 32 && c <= 125;
 }
 
 const FieldCheck* FailedCheck(const FieldDescription& field, const TypedAnswer& answer) {

@@ -24,7 +24,6 @@ TypedAnswer AnswerFor(std::string_view text, bool lastRecord);
 // with insert mode it can be put before what is there, so any mix of them
 // can stand in the field).
 bool TypableIn(int filter, unsigned char c);
-bool Passes(const FieldCheck& check, const TypedAnswer& answer);
 // The first of the field's checks that the answer fails; nullptr when it
 // passes them all.
 const FieldCheck* FailedCheck(const FieldDescription& field, const TypedAnswer& answer);
