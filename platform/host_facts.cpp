@@ -9,13 +9,17 @@
 
 namespace platform {
 
-std::string AccountName() {
-  const uid_t uid = ::geteuid();
+std::optional<std::string> AccountNameOf(uid_t uid) {
   struct passwd entry;
   struct passwd* found = nullptr;
   char buf[4096];
-  if (getpwuid_r(uid, &entry, buf, sizeof buf, &found) != 0 || !found) return std::to_string(uid);
-  return found->pw_name;
+  if (getpwuid_r(uid, &entry, buf, sizeof buf, &found) != 0 || !found) return std::nullopt;
+  return std::string(found->pw_name);
+}
+
+std::string AccountName() {
+  const uid_t uid = ::geteuid();
+  return AccountNameOf(uid).value_or(std::to_string(uid));
 }
 
 int64_t HostTime() { return static_cast<int64_t>(std::time(nullptr)); }

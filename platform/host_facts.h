@@ -1,12 +1,16 @@
 #pragma once
 // What the host says of the run that a record of it needs: who runs the
 // program, the time, and a setting from the environment.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace platform {
 
+// The name the system gives the account uid; nothing when it has none.
+std::optional<std::string> AccountNameOf(uid_t uid);
 // The name of the account the program runs as, or its number when the
 // system has no name for it.
 std::string AccountName();

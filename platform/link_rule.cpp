@@ -6,13 +6,13 @@
 // walks is either judged or never used. A link's owner and its text are
 // read from one descriptor of the link itself.
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
 #include "platform/errors.h"
+#include "platform/host_facts.h"
 
 namespace platform {
 
@@ -29,11 +29,8 @@ constexpr std::string_view kRule =
 // one.
 std::string Account(uid_t uid) {
   std::string number = "uid " + std::to_string(uid);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buf[4096];
-  if (getpwuid_r(uid, &entry, buf, sizeof buf, &found) != 0 || !found) return number;
-  return number + " (" + found->pw_name + ")";
+  const std::optional<std::string> name = AccountNameOf(uid);
+  return name ? number + " (" + *name + ")" : number;
 }
 
 // Who may have put the link where it is: the account running the program,

@@ -224,7 +224,9 @@ uint64_t Journal::Append(JournalEntry entry) {
   entry.id = lastId_ + 1;
   entry.time = platform::HostTime();
   entry.program = program_;
-  entry.account = platform::AccountName();
+  // Looked up once a run, not at every entry the run makes.
+  if (account_.empty()) account_ = platform::AccountName();
+  entry.account = account_;
   std::string bytes = EncodeEntry(entry);
 
   const auto bound = static_cast<size_t>(JournalSizeBound());

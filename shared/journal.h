@@ -114,6 +114,7 @@ class Journal {
 
   BoardFiles files_;
   std::string program_;
+  std::string account_;  // who runs the program, once an entry asked
   ChangeKind recordKind_;
   Say say_;
   platform::FileHooks hooks_;
