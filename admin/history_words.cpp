@@ -5,6 +5,8 @@
 
 #include "admin/field_values.h"
 #include "admin/text_output.h"
+#include "shared/conference_files.h"
+#include "shared/little_endian.h"
 #include "shared/record_words.h"
 #include "shared/text_rules.h"
 #include "shared/user_fields.h"
@@ -48,20 +50,24 @@ void RecordLines(const shared::ByteRange& r, bool oneRecord, ChangeWords& words)
   if (oneRecord) words.user = Utf8FromCp437(after.FieldText(shared::fields::Name));
 }
 
-int16_t AccessOf(const shared::FileChange& c, const std::string& bytes) {
-  // An access record of a message conference holds its access at byte 2.
-  const size_t at = !c.name.empty() && c.name.find("\\M") != std::string::npos ? 2 : 0;
-  if (bytes.size() < at + 2) return 0;
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-// "file conference 7" from MWORK\F0007.USR.
-std::string ConferenceOf(const std::string& name) {
-  const size_t slash = name.rfind('\\');
-  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (file.size() < 5) return file;
-  const std::string kind = file[0] == 'M' ? "message" : "file";
-  return kind + " conference " + std::to_string(std::stoi(file.substr(1, 4)));
+// An access change in words: "file conference 7 access", the access before
+// and after. A file of another name (only a journal made by another
+// program could hold one) is named as it stands, its bytes as the first
+// two of a record.
+void AccessLines(const shared::FileChange& c, ChangeWords& words) {
+  const size_t slash = c.name.rfind('\\');
+  const std::string file = slash == std::string::npos ? c.name : c.name.substr(slash + 1);
+  const std::optional<shared::AccessFileId> id = shared::AccessFileOf(file);
+  const std::string what =
+      id ? std::string(id->kind == shared::ConfKind::Msg ? "message" : "file") + " conference " +
+               std::to_string(id->number)
+         : file;
+  const size_t at = id ? static_cast<size_t>(shared::LayoutOf(id->kind).accessAt) : 0;
+  auto access = [at](const std::string& bytes) {
+    return bytes.size() < at + 2 ? 0 : shared::LoadInt16(reinterpret_cast<const uint8_t*>(bytes.data() + at));
+  };
+  for (const shared::ByteRange& r : c.ranges)
+    words.lines.push_back({what + " access", std::to_string(access(r.before)), std::to_string(access(r.after))});
 }
 
 }  // namespace
@@ -91,9 +97,7 @@ ChangeWords WordsOf(const shared::JournalEntry& entry, const std::function<std::
           words.note = "USERS.IDX in step";
         break;
       case shared::BoardFileKind::Access:
-        for (const shared::ByteRange& r : c.ranges)
-          words.lines.push_back({ConferenceOf(c.name) + " access", std::to_string(AccessOf(c, r.before)),
-                                 std::to_string(AccessOf(c, r.after))});
+        AccessLines(c, words);
         break;
     }
   }

@@ -73,6 +73,23 @@ std::optional<std::string> AccessFileName(ConfKind kind, int64_t number) {
          layout.accessExtension;
 }
 
+std::optional<AccessFileId> AccessFileOf(std::string_view fileName) {
+  for (ConfKind kind : {ConfKind::File, ConfKind::Msg}) {
+    const ConfFileLayout& layout = LayoutOf(kind);
+    const std::string_view extension = layout.accessExtension;
+    if (fileName.size() != 5 + extension.size() || fileName[0] != layout.accessPrefix ||
+        fileName.substr(5) != extension)
+      continue;
+    int64_t number = 0;
+    for (char c : fileName.substr(1, 4)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      number = number * 10 + (c - '0');
+    }
+    return AccessFileId{kind, number};
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> AccessFilePath(const BoardPaths& board, ConfKind kind, int64_t number) {
   auto name = AccessFileName(kind, number);
   if (!name) return std::nullopt;

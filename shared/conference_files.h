@@ -71,6 +71,13 @@ class ConfDefinitionFile {
 
 // "F0007.USR" / "M0007.LMR"; nothing for a number above 9999 or below 0.
 std::optional<std::string> AccessFileName(ConfKind kind, int64_t number);
+// The conference whose access file has this name, as AccessFileName makes
+// it; nothing for another name.
+struct AccessFileId {
+  ConfKind kind;
+  int64_t number;
+};
+std::optional<AccessFileId> AccessFileOf(std::string_view fileName);
 // board.File("MWORK\" + name), or nothing when the number has no name.
 std::optional<std::string> AccessFilePath(const BoardPaths& board, ConfKind kind, int64_t number);
 

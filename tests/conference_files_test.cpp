@@ -35,9 +35,18 @@ TEST(ConferenceFiles, AccessFileNames) {
       {ConfKind::File, 7, "F0007.USR"},    {ConfKind::Msg, 7, "M0007.LMR"},  {ConfKind::File, 123, "F0123.USR"},
       {ConfKind::Msg, 123, "M0123.LMR"},   {ConfKind::File, 1234, "F1234.USR"}, {ConfKind::Msg, 9999, "M9999.LMR"},
   };
-  for (const auto& c : cases) EXPECT_EQ(shared::AccessFileName(c.kind, c.number), c.name) << c.number;
+  for (const auto& c : cases) {
+    EXPECT_EQ(shared::AccessFileName(c.kind, c.number), c.name) << c.number;
+    // And back from the name.
+    auto id = shared::AccessFileOf(c.name);
+    ASSERT_TRUE(id) << c.name;
+    EXPECT_EQ(id->kind, c.kind);
+    EXPECT_EQ(id->number, c.number);
+  }
   EXPECT_FALSE(shared::AccessFileName(ConfKind::File, 10000));
   EXPECT_FALSE(shared::AccessFileName(ConfKind::Msg, 12345));
+  for (const char* other : {"F007.USR", "F00x7.USR", "M0007.USR", "F0007.LMR", "USERS.DAT", ""})
+    EXPECT_FALSE(shared::AccessFileOf(other)) << other;
 }
 
 TEST(ConferenceFiles, RecordCountsRoundHalfToEven) {
