@@ -164,11 +164,18 @@ std::string TimeText(int64_t seconds) {
 }
 
 std::optional<int64_t> DateStart(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
-  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
-  return DaysFromCivil(y, m, d) * 86400;
+  // Digits where the form has them, and a day the month has: 2024-02-31
+  // is no date, not the 2nd of March.
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (size_t k : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  const int64_t y = std::stoll(text.substr(0, 4)), m = std::stoll(text.substr(5, 2)), d = std::stoll(text.substr(8, 2));
+  if (m < 1 || m > 12 || d < 1) return std::nullopt;
+  const int64_t days = DaysFromCivil(y, m, d);
+  int64_t y2, m2, d2;
+  CivilFromDays(days, y2, m2, d2);
+  if (y2 != y || m2 != m || d2 != d) return std::nullopt;
+  return days * 86400;
 }
 
 }  // namespace boardusers

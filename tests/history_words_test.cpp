@@ -96,3 +96,18 @@ TEST(HistoryWords, AChangedByteIsNamedByItsField) {
 }
 
 }  // namespace
+
+namespace {
+
+// --since takes a day as YYYY-MM-DD that the calendar has, and nothing else.
+TEST(HistoryWords, SinceTakesOnlyADayTheCalendarHas) {
+  EXPECT_EQ(boardusers::DateStart("1970-01-01"), 0);
+  EXPECT_EQ(boardusers::DateStart("1970-01-02"), 86400);
+  EXPECT_EQ(boardusers::DateStart("2024-02-29"), boardusers::DateStart("2024-02-28").value() + 86400);
+  EXPECT_EQ(boardusers::DateStart("2024-03-01"), boardusers::DateStart("2024-02-29").value() + 86400);
+  for (const char* bad : {"2024-02-30", "2023-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-01-00",
+                          "2024- 1- 1", "2024-+1-01", "2024/01/01", "24-01-01", "2024-01-011", ""})
+    EXPECT_FALSE(boardusers::DateStart(bad)) << bad;
+}
+
+}  // namespace
