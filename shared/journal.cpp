@@ -66,19 +66,19 @@ std::string BoardFiles::ReadWholeNow(const FileChange& change) const {
   return file.isOpen() ? file.ReadAll() : std::string();
 }
 
-Reach ReachOf(const JournalEntry& entry, const BoardFiles& files) {
-  size_t after = 0, before = 0, total = 0;
-  auto judge = [&](std::string_view now, std::string_view was, std::string_view is) {
-    ++total;
-    if (now == is) ++after;
-    else if (now == was) ++before;
+bool NeverReached(const JournalEntry& entry, const BoardFiles& files) {
+  // It looks no further than the first part that the change reached, or
+  // that holds other bytes.
+  bool anything = false;
+  auto asBefore = [&anything](std::string_view now, std::string_view was, std::string_view is) {
+    anything = true;
+    return now != is && now == was;
   };
   for (const FileChange& change : entry.files) {
     if (change.whole) {
       const uint32_t crc = static_cast<uint32_t>(CRC32STR(files.ReadWholeNow(change)));
-      ++total;
-      if (crc == change.crcAfter) ++after;
-      else if (crc == change.crcBefore) ++before;
+      anything = true;
+      if (crc == change.crcAfter || crc != change.crcBefore) return false;
       continue;
     }
     if (change.ranges.size() > kRangesReadOneByOne) {
@@ -86,16 +86,14 @@ Reach ReachOf(const JournalEntry& entry, const BoardFiles& files) {
       for (const ByteRange& r : change.ranges) {
         const auto at = static_cast<size_t>(r.offset);
         std::string now = at < whole.size() ? whole.substr(at, r.after.size()) : std::string();
-        judge(Padded(std::move(now), r.after.size()), r.before, r.after);
+        if (!asBefore(Padded(std::move(now), r.after.size()), r.before, r.after)) return false;
       }
       continue;
     }
-    for (const ByteRange& r : change.ranges) judge(files.ReadNow(change, r.offset, r.after.size()), r.before, r.after);
+    for (const ByteRange& r : change.ranges)
+      if (!asBefore(files.ReadNow(change, r.offset, r.after.size()), r.before, r.after)) return false;
   }
-  if (after + before < total) return Reach::Changed;
-  if (after == total) return Reach::Made;
-  if (before == total) return Reach::NotMade;
-  return Reach::Partly;
+  return anything;
 }
 
 JournalRead ReadJournal(const BoardFiles& files) {
@@ -119,7 +117,7 @@ JournalRead ReadJournal(const BoardFiles& files) {
     at += d->length;
     read.entries.push_back(std::move(d->entry));
   }
-  if (!read.entries.empty() && ReachOf(read.entries.back(), files) == Reach::NotMade) read.entries.pop_back();
+  if (!read.entries.empty() && NeverReached(read.entries.back(), files)) read.entries.pop_back();
   return read;
 }
 
@@ -216,7 +214,7 @@ uint64_t Journal::Append(JournalEntry entry) {
   // that failed after it): it is no change, and goes. Only an entry found
   // in the file is in doubt: after one of this run's own, the run went on
   // only because its write was made (a failed write ends the command).
-  if (!kept_.empty() && !lastIsOurs_ && ReachOf(kept_.back().entry, files_) == Reach::NotMade) {
+  if (!kept_.empty() && !lastIsOurs_ && NeverReached(kept_.back().entry, files_)) {
     end = kept_.back().at;
     kept_.pop_back();
     validEnd_ = end;

@@ -33,14 +33,6 @@ int64_t JournalSizeBound();
 // absolute, every link on the way followed.
 std::string BoardName(const BoardPaths& board);
 
-// How far an entry's change came, by the bytes the files hold now.
-enum class Reach {
-  Made,     // every range holds its bytes after
-  NotMade,  // every range holds its bytes before: the change never reached the file
-  Partly,   // some of each (a pass or a rename that a crash cut short)
-  Changed,  // some range holds neither: changed since
-};
-
 // Past this many ranges a file is read whole once rather than a read a
 // range: a pass's thousands of two-byte ranges.
 inline constexpr size_t kRangesReadOneByOne = 64;
@@ -61,7 +53,10 @@ class BoardFiles {
   std::string userFile_;
 };
 
-Reach ReachOf(const JournalEntry& entry, const BoardFiles& files);
+// Whether an entry's change never reached the files: each of its parts
+// still holds its bytes before (and not its bytes after), by what the files
+// hold now. An entry that changes nothing counts as reached.
+bool NeverReached(const JournalEntry& entry, const BoardFiles& files);
 
 // What a journal holds, read without writing it: the entries oldest first,
 // with a last entry whose change never reached the files left out.
