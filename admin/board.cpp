@@ -19,7 +19,6 @@ namespace boardusers {
 
 namespace {
 constexpr const char* kConfigFile = "CORBIEL.CFG";
-constexpr const char* kUserFileInMain = "MWORK\\USERS.DAT";
 constexpr std::string_view kInUse =
     "the board is in use by another program (the editor, the fixer or boardusers); try again when it has finished";
 
@@ -95,7 +94,7 @@ std::string IndexFile(const Board& board) { return BoardFile(board.mainDir, "MWO
 std::string LockFileName(const Board& board) { return BoardFile(board.mainDir, shared::kLockFile); }
 
 std::optional<Board> FindBoard(const std::optional<std::string>& boardDir, std::ostream& err) {
-  if (boardDir) return Board{BoardFile(*boardDir, kUserFileInMain), *boardDir};
+  if (boardDir) return Board{BoardFile(*boardDir, shared::kUserFileInMain), *boardDir};
   try {
     // Lines are taken whole, as the editor takes them.
     auto lines = platform::ReadLines(kConfigFile, 2);

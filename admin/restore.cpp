@@ -14,6 +14,7 @@
 #include "platform/byte_file.h"
 #include "platform/errors.h"
 #include "platform/replace_file.h"
+#include "shared/board_paths.h"
 #include "shared/journal.h"
 #include "shared/little_endian.h"
 #include "shared/quoted_text.h"
@@ -148,7 +149,7 @@ int RunRestore(const Board& board, const Args& args, std::ostream& out, std::ost
     shared::JournalEntry entry;
     entry.kind = shared::ChangeKind::Restore;
     shared::FileChange userChange;
-    userChange.name = "MWORK\\USERS.DAT";
+    userChange.name = std::string(shared::kUserFileInMain);
     for (const Restored& c : changes) {
       shared::FileChange one = shared::RecordChange(c.record, c.now, c.exported);
       shared::JournalEntry single;

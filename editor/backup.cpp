@@ -7,6 +7,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_copy.h"
 #include "platform/new_file.h"
+#include "shared/board_paths.h"
 #include "shared/screen_helpers.h"
 
 namespace editor {
@@ -14,7 +15,7 @@ namespace editor {
 void BackupUserFile(EditorState& st) {
   std::string backup = BbsPath(st, "MWORK\\USRS.DAT");
   // The board's own user file is copied, whatever file entry 1 names.
-  std::string source = BbsPath(st, "MWORK\\USERS.DAT");
+  std::string source = BbsPath(st, shared::kUserFileInMain);
   // An existing copy is never refreshed. Whatever has the copy's name counts
   // as one, a link too, even one that leads nowhere: writing the passwords
   // through a link that another account put there would hand them over.

@@ -46,7 +46,7 @@ constexpr shared::UnexpectedErrorLayout kUnexpectedError = {
 void JournalRepairs(shared::Journal& journal, const shared::UserFile& file, int64_t count) {
   shared::FileChange change;
   change.which = shared::BoardFileKind::UserFile;
-  change.name = "MWORK\\USERS.DAT";
+  change.name = std::string(shared::kUserFileInMain);
   change.width = 2;
   const std::string repaired("\x01\x00", 2);
   shared::ForEachBatch(file, count, [&](int64_t first, std::span<shared::UserRecord> recs) {
@@ -84,7 +84,7 @@ int32_t RecordPass(platform::Console& con, const std::string& mainDir, double wa
     for (std::string& line : shared::UnmappedDriveLines("vaskel", mainDir)) con.NoteAfterScreen(std::move(line));
     FixerFatalError(con, kNoMainDirectory);
   }
-  const std::string path = shared::BoardPaths(mainDir).File("MWORK\\USERS.DAT");
+  const std::string path = shared::BoardPaths(mainDir).File(shared::kUserFileInMain);
   if (!shared::FileExists(path, shared::IfRefused::Throw)) FixerFatalError(con, kNoUserFile);
 
   file = shared::UserFile::OpenWritableOrReadOnly(path, con.HooksForFiles());

@@ -12,6 +12,9 @@ namespace shared {
 // the main directory with "/"; the path resolver takes both as separators.
 std::string JoinDosPath(std::string_view dir, std::string_view rel);
 
+// The user file where the board keeps it, under its main directory.
+inline constexpr std::string_view kUserFileInMain = "MWORK\\USERS.DAT";
+
 // The board as the programs name it: its main directory, as given.
 class BoardPaths {
  public:

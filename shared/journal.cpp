@@ -290,7 +290,7 @@ JournalInUse::~JournalInUse() { active = before_; }
 FileChange RecordChange(int64_t n, const UserRecord& before, const UserRecord& after) {
   FileChange c;
   c.which = BoardFileKind::UserFile;
-  c.name = "MWORK\\USERS.DAT";
+  c.name = std::string(kUserFileInMain);
   auto text = [](const UserRecord& r) { return std::string(reinterpret_cast<const char*>(r.data()), UserRecord::kSize); };
   c.ranges.push_back({(n - 1) * UserRecord::kSize, text(before), text(after)});
   return c;
