@@ -30,7 +30,9 @@ TEST(JsonReader, NumbersAreReadWholeOrRefused) {
     std::string error;
     auto v = boardusers::ParseJson(c.text, error);
     ASSERT_EQ(v.has_value(), c.read) << error;
-    if (c.read) EXPECT_EQ(v->number, c.value);
+    if (c.read) {
+      EXPECT_EQ(v->number, c.value);
+    }
   }
 }
 
